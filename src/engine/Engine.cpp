@@ -1,0 +1,91 @@
+#include "engine/Engine.h"
+
+#include <cassert>
+
+#include "engine/core/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/time/Time.h"
+
+namespace eng {
+namespace {
+Engine* gEngine = nullptr;
+}
+
+Engine::Engine() {
+  assert(!gEngine && "only one engine may run at a time");
+  gEngine = this;
+  Time::Reset();
+  Scheduler::SetCurrent(&scheduler_);
+  lifecycle_ = std::make_unique<Lifecycle>();
+}
+
+Engine::~Engine() {
+  lifecycle_.reset();  // OnDisable and OnDestroy still see a working engine
+  scheduler_.StopAll();
+  Scheduler::SetCurrent(nullptr);
+  Time::Reset();
+  gEngine = nullptr;
+}
+
+Engine& Engine::Get() {
+  assert(gEngine && "no engine is running");
+  return *gEngine;
+}
+bool Engine::Running() { return gEngine != nullptr; }
+
+int Engine::AddHook(Hook when, std::function<void()> fn) {
+  hooks_.push_back({nextHook_, when, std::move(fn)});
+  return nextHook_++;
+}
+
+void Engine::RemoveHook(int id) {
+  std::erase_if(hooks_, [id](const HookEntry& h) { return h.id == id; });
+}
+
+void Engine::PostMessage(std::string objectName, std::string method, std::string arg) {
+  messages_.push_back({std::move(objectName), std::move(method), std::move(arg), Time::frameCount()});
+}
+
+void Engine::DeliverMessages() {
+  if (messages_.empty()) return;
+  delivering_.clear();
+  const int64_t now = Time::frameCount();
+  auto later = std::stable_partition(messages_.begin(), messages_.end(), [now](const Message& m) { return m.frame >= now; });
+  std::move(later, messages_.end(), std::back_inserter(delivering_));
+  messages_.erase(later, messages_.end());
+  for (const Message& m : delivering_) {
+    GameObject* go = GameObject::FindByName(m.object);
+    if (!go) {
+      Log("SendMessage: no active object named '" + m.object + "'; " + m.method + " dropped");
+      continue;
+    }
+    bool delivered = false;
+    for (size_t i = 0; i < go->components().size(); ++i) {
+      Component* c = go->components()[i].get();
+      if (const Component::MessageMethod* fn = c->FindMessage(m.method)) {
+        delivered = true;
+        Ref<Component> keep = c;
+        (*fn)(m.arg);
+        if (!keep) break;
+      }
+    }
+    if (!delivered) Log("SendMessage: '" + m.object + "' has no method " + m.method + "; dropped");
+  }
+}
+
+void Engine::Step(float unscaledSeconds) {
+  Time::BeginFrame(unscaledSeconds);
+  for (size_t i = 0; i < hooks_.size(); ++i)
+    if (hooks_[i].when == Hook::Input) hooks_[i].fn();
+  lifecycle_->RunStarts();
+  lifecycle_->RunUpdates();
+  lifecycle_->RunLateUpdates();
+  // tweens: wired below once the tween module lands
+  scheduler_.Tick();
+  DeliverMessages();
+  lifecycle_->RunDestroys();
+  for (size_t i = 0; i < hooks_.size(); ++i)
+    if (hooks_[i].when == Hook::Render) hooks_[i].fn();
+}
+
+}  // namespace eng

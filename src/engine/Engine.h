@@ -1,0 +1,69 @@
+#pragma once
+// The engine loop. One frame, in order:
+//   1. the clock is sampled (Time)
+//   2. input hooks (the backend turns pointer and key events into widget and tile events)
+//   3. Start of components that have not started
+//   4. Update, then LateUpdate
+//   5. tweens
+//   6. tasks (coroutines)
+//   7. messages by name posted in earlier frames
+//   8. requested destroys that are due, then a pending scene load
+//   9. render hooks (the backend draws the state components left behind)
+// The headless backend and the window run this same function; only the source of the frame
+// duration and of input differ.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/scene/Lifecycle.h"
+#include "engine/tasks/Scheduler.h"
+
+namespace eng {
+
+class Engine {
+ public:
+  Engine();
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine& Get();
+  static bool Running();
+
+  void Step(float unscaledSeconds);
+
+  enum class Hook { Input, Render };
+  // Hooks run in the order added; each returns an id to remove it with.
+  int AddHook(Hook when, std::function<void()> fn);
+  void RemoveHook(int id);
+
+  void PostMessage(std::string objectName, std::string method, std::string arg);
+  size_t PendingMessages() const { return messages_.size(); }
+
+  void RequestQuit() { quit_ = true; }
+  bool QuitRequested() const { return quit_; }
+
+ private:
+  void DeliverMessages();
+
+  Scheduler scheduler_;
+  std::unique_ptr<Lifecycle> lifecycle_;
+  struct HookEntry {
+    int id;
+    Hook when;
+    std::function<void()> fn;
+  };
+  std::vector<HookEntry> hooks_;
+  int nextHook_ = 1;
+  struct Message {
+    std::string object, method, arg;
+    int64_t frame;
+  };
+  std::vector<Message> messages_;
+  std::vector<Message> delivering_;
+  bool quit_ = false;
+};
+
+}  // namespace eng

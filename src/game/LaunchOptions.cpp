@@ -1,0 +1,103 @@
+#include "game/LaunchOptions.h"
+
+#include <charconv>
+
+namespace game {
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& s, T& out) {
+  const char* end = s.data() + s.size();
+  auto [p, ec] = std::from_chars(s.data(), end, out);
+  return ec == std::errc{} && p == end;
+}
+
+}  // namespace
+
+const char* LaunchUsage() {
+  return "usage: tilelink [options]\n"
+         "  --help                 show this help and exit\n"
+         "  --headless             run without a window (fixed 1/60 s frames)\n"
+         "  --frames N             with --headless: step N frames, then exit\n"
+         "  --level C:L            start chapter C, level L directly (both from 1)\n"
+         "  --skin mahjong|fruit   tile pictures to use\n"
+         "  --seed N               seed the random source (replays are exact)\n"
+         "  --data DIR             folder of the player record (default: XDG data home)\n"
+         "  --resources DIR        folder of the game's Resources\n"
+         "  --level-file FILE      read levels from FILE instead of the packaged level file\n"
+         "  --script FILE          play timed pointer and key events from FILE\n"
+         "  --screenshot FILE      save a PNG of the window when the script ends, then exit\n"
+         "  --autoplay             a bot plays and prints results\n"
+         "  --dump-board           with --headless --level: print the laid-out board as JSON\n";
+}
+
+std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& args, std::string& error) {
+  LaunchOptions o;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) {
+        error = "option " + a + " needs a value";
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--autoplay") {
+      o.autoplay = true;
+    } else if (a == "--dump-board") {
+      o.dumpBoard = true;
+    } else if (a == "--frames") {
+      if (!value(v)) return std::nullopt;
+      if (!ParseNumber(v, o.frames) || o.frames < 0) {
+        error = "--frames takes a whole number of frames, not '" + v + "'";
+        return std::nullopt;
+      }
+    } else if (a == "--level") {
+      if (!value(v)) return std::nullopt;
+      const size_t colon = v.find(':');
+      int c = 0, l = 0;
+      if (colon == std::string::npos || !ParseNumber(v.substr(0, colon), c) ||
+          !ParseNumber(v.substr(colon + 1), l) || c < 1 || l < 1) {
+        error = "--level takes CHAPTER:LEVEL, both from 1, not '" + v + "'";
+        return std::nullopt;
+      }
+      o.level = {c, l};
+    } else if (a == "--skin") {
+      if (!value(o.skin)) return std::nullopt;
+      if (o.skin != "mahjong" && o.skin != "fruit") {
+        error = "--skin is mahjong or fruit, not '" + o.skin + "'";
+        return std::nullopt;
+      }
+    } else if (a == "--seed") {
+      if (!value(v)) return std::nullopt;
+      uint64_t s = 0;
+      if (!ParseNumber(v, s)) {
+        error = "--seed takes a whole number, not '" + v + "'";
+        return std::nullopt;
+      }
+      o.seed = s;
+    } else if (a == "--data") {
+      if (!value(o.dataDir)) return std::nullopt;
+    } else if (a == "--resources") {
+      if (!value(o.resourcesDir)) return std::nullopt;
+    } else if (a == "--level-file") {
+      if (!value(o.levelFile)) return std::nullopt;
+    } else if (a == "--script") {
+      if (!value(o.scriptFile)) return std::nullopt;
+    } else if (a == "--screenshot") {
+      if (!value(o.screenshotFile)) return std::nullopt;
+    } else {
+      error = "unknown option '" + a + "' (see tilelink --help)";
+      return std::nullopt;
+    }
+  }
+  return o;
+}
+
+}  // namespace game

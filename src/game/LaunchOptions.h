@@ -1,0 +1,30 @@
+#pragma once
+// The program's command line.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace game {
+
+struct LaunchOptions {
+  bool help = false;
+  bool headless = false;
+  int frames = -1;  // headless: frames to step before exiting; -1 runs until quit
+  std::optional<std::pair<int, int>> level;  // --level C:L, chapter and level from 1
+  std::string skin;
+  std::optional<uint64_t> seed;
+  std::string dataDir;
+  std::string resourcesDir;
+  std::string scriptFile;
+  std::string screenshotFile;
+  std::string levelFile;
+  bool autoplay = false;
+  bool dumpBoard = false;
+};
+
+// Parses argv. On a bad option returns nullopt and sets `error` to a message for the user.
+std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& args, std::string& error);
+const char* LaunchUsage();
+
+}  // namespace game
