@@ -75,8 +75,9 @@ void Engine::DeliverMessages() {
 
 void Engine::Step(float unscaledSeconds) {
   Time::BeginFrame(unscaledSeconds);
-  for (size_t i = 0; i < hooks_.size(); ++i)
-    if (hooks_[i].when == Hook::Input) hooks_[i].fn();
+  RunHooks(Hook::Input);
+  RunHooks(Hook::Ui);
+  RunHooks(Hook::World);
   lifecycle_->RunStarts();
   lifecycle_->RunUpdates();
   lifecycle_->RunLateUpdates();
@@ -84,8 +85,12 @@ void Engine::Step(float unscaledSeconds) {
   scheduler_.Tick();
   DeliverMessages();
   lifecycle_->RunDestroys();
+  RunHooks(Hook::Render);
+}
+
+void Engine::RunHooks(Hook when) {
   for (size_t i = 0; i < hooks_.size(); ++i)
-    if (hooks_[i].when == Hook::Render) hooks_[i].fn();
+    if (hooks_[i].when == when) hooks_[i].fn();
 }
 
 }  // namespace eng

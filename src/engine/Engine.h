@@ -1,7 +1,9 @@
 #pragma once
 // The engine loop. One frame, in order:
 //   1. the clock is sampled (Time)
-//   2. input hooks (the backend turns pointer and key events into widget and tile events)
+//   2. input hooks, in three steps: Input (the backend moves queued events into this frame's
+//      input), Ui (the interface's event system takes the events that land on widgets), World
+//      (the rest reach objects with a collider: tiles)
 //   3. Start of components that have not started
 //   4. Update, then LateUpdate
 //   5. tweens
@@ -34,7 +36,7 @@ class Engine {
 
   void Step(float unscaledSeconds);
 
-  enum class Hook { Input, Render };
+  enum class Hook { Input, Ui, World, Render };
   // Hooks run in the order added; each returns an id to remove it with.
   int AddHook(Hook when, std::function<void()> fn);
   void RemoveHook(int id);
@@ -47,6 +49,7 @@ class Engine {
 
  private:
   void DeliverMessages();
+  void RunHooks(Hook when);
 
   Scheduler scheduler_;
   std::unique_ptr<Lifecycle> lifecycle_;
