@@ -1,0 +1,48 @@
+// Cost of one PlayerPrefs write: a committed WAL transaction with synchronous=NORMAL.
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/store/PlayerPrefs.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class PrefsFolder {
+ public:
+  PrefsFolder() : path_(fs::temp_directory_path() / ("tilelink-bench-" + std::to_string(getpid()))) {
+    fs::remove_all(path_);
+    eng::PlayerPrefs::Open(path_);
+  }
+  ~PrefsFolder() {
+    eng::PlayerPrefs::Close();
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  PrefsFolder(const PrefsFolder&) = delete;
+  PrefsFolder& operator=(const PrefsFolder&) = delete;
+
+ private:
+  fs::path path_;
+};
+
+void BM_PlayerPrefsSetInt(benchmark::State& state) {
+  PrefsFolder folder;
+  int value = 0;
+  for (auto _ : state) eng::PlayerPrefs::SetInt("coins", ++value);
+  benchmark::DoNotOptimize(eng::PlayerPrefs::GetInt("coins"));
+}
+BENCHMARK(BM_PlayerPrefsSetInt);
+
+void BM_PlayerPrefsGetInt(benchmark::State& state) {
+  PrefsFolder folder;
+  eng::PlayerPrefs::SetInt("coins", 42);
+  for (auto _ : state) benchmark::DoNotOptimize(eng::PlayerPrefs::GetInt("coins"));
+}
+BENCHMARK(BM_PlayerPrefsGetInt);
+
+}  // namespace

@@ -1,0 +1,440 @@
+#include "engine/store/PlayerPrefs.h"
+
+#include <sqlite3.h>
+
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <mutex>
+#include <optional>
+#include <system_error>
+
+#include "engine/core/DateTime.h"
+#include "engine/core/Log.h"
+
+namespace eng {
+namespace fs = std::filesystem;
+namespace {
+
+enum ValueKind : int { kInt = 1, kFloat = 2, kString = 3 };
+
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "
+    "ival INTEGER, fval REAL, sval TEXT) WITHOUT ROWID";
+
+struct Store {
+  sqlite3* db = nullptr;
+  sqlite3_stmt* get = nullptr;
+  sqlite3_stmt* set = nullptr;
+  sqlite3_stmt* has = nullptr;
+  sqlite3_stmt* del = nullptr;
+  sqlite3_stmt* delAll = nullptr;
+  fs::path file;           // empty for the in-memory store
+  bool openTried = false;  // Open() ran, or the lazy in-memory store was made, since the last Close()
+  bool failing = false;    // the last statement failed; keeps a broken disk from flooding the log
+
+  void Close(bool checkpoint = true) {
+    for (sqlite3_stmt** st : {&get, &set, &has, &del, &delAll}) {
+      sqlite3_finalize(*st);
+      *st = nullptr;
+    }
+    if (db && !checkpoint) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_close(db);
+    db = nullptr;
+    file.clear();
+  }
+};
+
+std::mutex& Mutex() {
+  static std::mutex m;
+  return m;
+}
+
+Store& TheStore() {
+  static Store s;
+  return s;
+}
+
+// Resets and unbinds a reused statement on every way out of a call.
+class StatementUse {
+ public:
+  explicit StatementUse(sqlite3_stmt* st) : st_(st) {}
+  ~StatementUse() {
+    sqlite3_reset(st_);
+    sqlite3_clear_bindings(st_);
+  }
+  StatementUse(const StatementUse&) = delete;
+  StatementUse& operator=(const StatementUse&) = delete;
+
+ private:
+  sqlite3_stmt* st_;
+};
+
+int BindText(sqlite3_stmt* st, int index, std::string_view text) {
+  // A null pointer would bind SQL NULL; an empty key or value must stay an empty string.
+  return sqlite3_bind_text64(st, index, text.data() ? text.data() : "", text.size(), SQLITE_STATIC,
+                             SQLITE_UTF8);
+}
+
+// SQLite's reports (quick_check's above all) can run over many lines; the log gets one short line.
+std::string OneLine(std::string_view text) {
+  constexpr size_t kMax = 160;
+  std::string out;
+  for (char c : text) {
+    if (c == '\n' || c == '\r') c = ' ';
+    if (c == ' ' && (out.empty() || out.back() == ' ')) continue;
+    out += c;
+  }
+  if (out.size() > kMax) out = out.substr(0, kMax) + "...";
+  return out;
+}
+
+enum class Outcome { kOk, kBroken, kUnavailable };
+
+struct Attempt {
+  Outcome outcome = Outcome::kOk;
+  std::string why;
+};
+
+// Damage to the file itself, as opposed to trouble reaching it (permissions, locks, a full disk)
+// that may pass and must not cost the player their saved values.
+bool IsDamage(int rc) {
+  const int primary = rc & 0xff;
+  return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+Attempt Fail(sqlite3* db, int rc, std::string_view step, bool schemaStep = false) {
+  Attempt a;
+  a.outcome =
+      IsDamage(rc) || (schemaStep && (rc & 0xff) == SQLITE_ERROR) ? Outcome::kBroken : Outcome::kUnavailable;
+  a.why = std::string(step) + ": " + OneLine(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+  return a;
+}
+
+// Runs a statement and returns the first column of its first row ("" when there is none).
+int QueryText(sqlite3* db, const char* sql, std::string& out) {
+  out.clear();
+  sqlite3_stmt* st = nullptr;
+  int rc = sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+  if (rc == SQLITE_OK) {
+    rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW) {
+      if (const unsigned char* t = sqlite3_column_text(st, 0)) out = reinterpret_cast<const char*>(t);
+      rc = SQLITE_OK;
+    } else if (rc == SQLITE_DONE) {
+      rc = SQLITE_OK;
+    }
+  }
+  sqlite3_finalize(st);
+  return rc;
+}
+
+// Our table is missing while the file holds other things, something else is called prefs, or our
+// table's columns are not ours.
+std::optional<std::string> SchemaProblem(sqlite3* db, int& rc) {
+  std::string ours, impostor, others;
+  rc = QueryText(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", ours);
+  if (rc == SQLITE_OK) {
+    rc = QueryText(db, "SELECT type FROM sqlite_master WHERE type <> 'table' AND name = 'prefs'", impostor);
+  }
+  if (rc == SQLITE_OK) {
+    rc = QueryText(db,
+                   "SELECT count(*) FROM sqlite_master WHERE tbl_name <> 'prefs' AND "
+                   "name NOT LIKE 'sqlite!_%' ESCAPE '!'",
+                   others);
+  }
+  if (rc != SQLITE_OK) return std::nullopt;
+  if (!impostor.empty()) return "prefs is a " + impostor + ", not a table";
+  if (ours == "0") {
+    if (others != "0") return "holds other tables but no prefs table";
+    return std::nullopt;  // a new, empty database
+  }
+  std::string columns;
+  rc = QueryText(db,
+                 "SELECT group_concat(name || ' ' || upper(type) || ' ' || pk, ', ') FROM "
+                 "(SELECT name, type, pk FROM pragma_table_info('prefs') ORDER BY cid)",
+                 columns);
+  if (rc != SQLITE_OK) return std::nullopt;
+  if (columns != "key TEXT 1, kind INTEGER 0, ival INTEGER 0, fval REAL 0, sval TEXT 0") {
+    return "prefs table has unexpected columns (" + OneLine(columns) + ")";
+  }
+  return std::nullopt;
+}
+
+Attempt TryOpen(Store& s, const fs::path& file) {
+  const bool onDisk = !file.empty();
+  const std::string name = onDisk ? file.string() : ":memory:";
+  int rc = sqlite3_open_v2(name.c_str(), &s.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (rc != SQLITE_OK) return Fail(s.db, rc, "open");
+  sqlite3_busy_timeout(s.db, 3000);
+
+  // Checked before anything writes, so a damaged file is set aside as it was found.
+  std::string check;
+  rc = QueryText(s.db, "PRAGMA quick_check", check);
+  if (rc != SQLITE_OK) return Fail(s.db, rc, "quick_check");
+  if (check != "ok") return {Outcome::kBroken, "quick_check: " + OneLine(check)};
+  if (auto problem = SchemaProblem(s.db, rc)) return {Outcome::kBroken, *problem};
+  if (rc != SQLITE_OK) return Fail(s.db, rc, "schema check");
+
+  if (onDisk) {
+    // With a write-ahead log and synchronous=NORMAL a committed write is in the -wal file when the
+    // statement returns, so a killed or crashed process loses nothing; only a power cut can drop
+    // the last few commits. In exchange no write waits for an fsync.
+    std::string mode;
+    rc = QueryText(s.db, "PRAGMA journal_mode=WAL", mode);
+    if (rc != SQLITE_OK) return Fail(s.db, rc, "journal_mode");
+    if (mode != "wal") Log("PlayerPrefs: write-ahead log unavailable for " + name + "; journal mode " + mode);
+    rc = sqlite3_exec(s.db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return Fail(s.db, rc, "synchronous");
+  }
+  rc = sqlite3_exec(s.db, kCreateTable, nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return Fail(s.db, rc, "create table", true);
+
+  const struct {
+    sqlite3_stmt** st;
+    const char* sql;
+  } statements[] = {
+      {&s.get, "SELECT kind, ival, fval, sval FROM prefs WHERE key = ?1"},
+      {&s.set,
+       "INSERT INTO prefs(key, kind, ival, fval, sval) VALUES(?1, ?2, ?3, ?4, ?5) ON CONFLICT(key) DO "
+       "UPDATE SET kind = excluded.kind, ival = excluded.ival, fval = excluded.fval, sval = excluded.sval"},
+      {&s.has, "SELECT 1 FROM prefs WHERE key = ?1"},
+      {&s.del, "DELETE FROM prefs WHERE key = ?1"},
+      {&s.delAll, "DELETE FROM prefs"},
+  };
+  for (const auto& [st, sql] : statements) {
+    rc = sqlite3_prepare_v3(s.db, sql, -1, SQLITE_PREPARE_PERSISTENT, st, nullptr);
+    if (rc != SQLITE_OK) return Fail(s.db, rc, "prepare", true);
+  }
+  s.file = file;
+  return {};
+}
+
+std::string FileStamp() {
+  const DateTime t = DateTime::UtcNow();
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%04d%02d%02d-%02d%02d%02d", t.Year(), t.Month(), t.Day(), t.Hour(),
+                t.Minute(), t.Second());
+  return buf;
+}
+
+fs::path WithSuffix(const fs::path& p, std::string_view suffix) {
+  fs::path r = p;
+  r += std::string(suffix);
+  return r;
+}
+
+// Renames a damaged database, with its -wal/-shm companions, out of the way. The companions keep
+// their suffixes on the new name so SQLite would still pair them when someone inspects the file.
+std::optional<fs::path> MoveAside(const fs::path& file) {
+  std::error_code ec;
+  const std::string base = ".broken-" + FileStamp();
+  fs::path aside;
+  for (int n = 0;; ++n) {
+    if (n == 100) return std::nullopt;
+    aside = WithSuffix(file, n == 0 ? base : base + "-" + std::to_string(n));
+    if (!fs::exists(aside, ec) && !fs::exists(WithSuffix(aside, "-wal"), ec)) break;
+  }
+  fs::rename(file, aside, ec);
+  if (ec) return std::nullopt;
+  for (std::string_view companion : {"-wal", "-shm", "-journal"}) {
+    const fs::path from = WithSuffix(file, companion);
+    if (fs::exists(from, ec)) fs::rename(from, WithSuffix(aside, companion), ec);
+  }
+  return aside;
+}
+
+void OpenInMemory(Store& s) {
+  const Attempt a = TryOpen(s, {});
+  if (a.outcome != Outcome::kOk) {
+    s.Close();
+    Log("PlayerPrefs: even an in-memory store failed (" + a.why + "); values will not be kept");
+  }
+}
+
+// Lazily makes a store for calls that come before Open(). Caller holds the mutex.
+bool Ready(Store& s) {
+  if (s.db) return true;
+  if (s.openTried) return false;
+  s.openTried = true;
+  Log("PlayerPrefs: used before Open(); values are kept in memory only");
+  OpenInMemory(s);
+  return s.db != nullptr;
+}
+
+void Report(Store& s, int rc, std::string_view what, std::string_view key) {
+  const bool ok = rc == SQLITE_OK || rc == SQLITE_DONE || rc == SQLITE_ROW;
+  if (!ok && !s.failing) {
+    // Binding errors leave the connection's message untouched, so fall back to the code's text.
+    const char* why = sqlite3_errcode(s.db) == rc ? sqlite3_errmsg(s.db) : sqlite3_errstr(rc);
+    Log("PlayerPrefs: " + std::string(what) + " '" + std::string(key) + "' failed: " + why);
+  }
+  s.failing = !ok;
+}
+
+// Steps the get statement for `key`; true with the row current when it exists with `kind`.
+bool FindRow(Store& s, std::string_view key, ValueKind kind) {
+  int rc = BindText(s.get, 1, key);
+  if (rc == SQLITE_OK) rc = sqlite3_step(s.get);
+  Report(s, rc, "reading", key);
+  return rc == SQLITE_ROW && sqlite3_column_int(s.get, 0) == kind;
+}
+
+template <class BindValue>
+void Write(std::string_view key, ValueKind kind, BindValue bindValue) {
+  std::lock_guard lock(Mutex());
+  Store& s = TheStore();
+  if (!Ready(s)) return;
+  StatementUse use(s.set);
+  int rc = BindText(s.set, 1, key);
+  if (rc == SQLITE_OK) rc = sqlite3_bind_int(s.set, 2, kind);
+  if (rc == SQLITE_OK) rc = bindValue(s.set);
+  if (rc == SQLITE_OK) rc = sqlite3_step(s.set);
+  Report(s, rc, "writing", key);
+}
+
+}  // namespace
+
+bool PlayerPrefs::Open(const fs::path& folder) {
+  std::lock_guard lock(Mutex());
+  Store& s = TheStore();
+  s.Close();
+  s.openTried = true;
+  s.failing = false;
+
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  if (ec) {
+    Log("PlayerPrefs: cannot create " + folder.string() + " (" + ec.message() +
+        "); values are kept in memory only");
+    OpenInMemory(s);
+    return false;
+  }
+  const fs::path file = folder / "prefs.db";
+  Attempt a = TryOpen(s, file);
+  if (a.outcome == Outcome::kOk) return true;
+  s.Close(false);
+
+  if (a.outcome == Outcome::kBroken) {
+    if (auto aside = MoveAside(file)) {
+      const Attempt fresh = TryOpen(s, file);
+      if (fresh.outcome == Outcome::kOk) {
+        Log("PlayerPrefs: " + file.string() + " is unusable (" + a.why + "); kept it as " + aside->string() +
+            " and started a fresh store");
+        return true;
+      }
+      s.Close();
+      Log("PlayerPrefs: " + file.string() + " is unusable (" + a.why + "); kept it as " + aside->string() +
+          " but a fresh store failed too (" + fresh.why + "); values are kept in memory only");
+    } else {
+      Log("PlayerPrefs: " + file.string() + " is unusable (" + a.why +
+          ") and cannot be moved aside; values are kept in memory only");
+    }
+  } else {
+    Log("PlayerPrefs: cannot open " + file.string() + " (" + a.why + "); values are kept in memory only");
+  }
+  OpenInMemory(s);
+  return false;
+}
+
+void PlayerPrefs::Close() {
+  std::lock_guard lock(Mutex());
+  Store& s = TheStore();
+  s.Close();
+  s.openTried = false;
+  s.failing = false;
+}
+
+fs::path PlayerPrefs::DefaultFolder() {
+  // Relative XDG paths are invalid by the XDG base directory rules and are ignored.
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg && *xdg && fs::path(xdg).is_absolute()) return fs::path(xdg) / "tilelink";
+  const char* home = std::getenv("HOME");
+  if (home && *home) return fs::path(home) / ".local" / "share" / "tilelink";
+  std::error_code ec;
+  const fs::path here = fs::current_path(ec);
+  return ec ? fs::path("tilelink-data") : here / "tilelink-data";
+}
+
+fs::path PlayerPrefs::FilePath() {
+  std::lock_guard lock(Mutex());
+  return TheStore().file;
+}
+
+int PlayerPrefs::GetInt(std::string_view key, int defaultValue) {
+  std::lock_guard lock(Mutex());
+  Store& s = TheStore();
+  if (!Ready(s)) return defaultValue;
+  StatementUse use(s.get);
+  if (!FindRow(s, key, kInt) || sqlite3_column_type(s.get, 1) != SQLITE_INTEGER) return defaultValue;
+  const sqlite3_int64 v = sqlite3_column_int64(s.get, 1);
+  return v < INT_MIN || v > INT_MAX ? defaultValue : static_cast<int>(v);
+}
+
+void PlayerPrefs::SetInt(std::string_view key, int value) {
+  Write(key, kInt, [value](sqlite3_stmt* st) { return sqlite3_bind_int(st, 3, value); });
+}
+
+float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) {
+  std::lock_guard lock(Mutex());
+  Store& s = TheStore();
+  if (!Ready(s)) return defaultValue;
+  StatementUse use(s.get);
+  if (!FindRow(s, key, kFloat)) return defaultValue;
+  // SQLite stores NaN as NULL.
+  if (sqlite3_column_type(s.get, 2) == SQLITE_NULL) return std::numeric_limits<float>::quiet_NaN();
+  return static_cast<float>(sqlite3_column_double(s.get, 2));
+}
+
+void PlayerPrefs::SetFloat(std::string_view key, float value) {
+  Write(key, kFloat, [value](sqlite3_stmt* st) { return sqlite3_bind_double(st, 4, value); });
+}
+
+std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) {
+  std::lock_guard lock(Mutex());
+  Store& s = TheStore();
+  if (!Ready(s)) return std::string(defaultValue);
+  StatementUse use(s.get);
+  if (!FindRow(s, key, kString)) return std::string(defaultValue);
+  const unsigned char* text = sqlite3_column_text(s.get, 3);
+  if (!text) return std::string(defaultValue);
+  return std::string(reinterpret_cast<const char*>(text),
+                     static_cast<size_t>(sqlite3_column_bytes(s.get, 3)));
+}
+
+void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
+  Write(key, kString, [value](sqlite3_stmt* st) { return BindText(st, 5, value); });
+}
+
+bool PlayerPrefs::HasKey(std::string_view key) {
+  std::lock_guard lock(Mutex());
+  Store& s = TheStore();
+  if (!Ready(s)) return false;
+  StatementUse use(s.has);
+  int rc = BindText(s.has, 1, key);
+  if (rc == SQLITE_OK) rc = sqlite3_step(s.has);
+  Report(s, rc, "looking up", key);
+  return rc == SQLITE_ROW;
+}
+
+void PlayerPrefs::DeleteKey(std::string_view key) {
+  std::lock_guard lock(Mutex());
+  Store& s = TheStore();
+  if (!Ready(s)) return;
+  StatementUse use(s.del);
+  int rc = BindText(s.del, 1, key);
+  if (rc == SQLITE_OK) rc = sqlite3_step(s.del);
+  Report(s, rc, "deleting", key);
+}
+
+void PlayerPrefs::DeleteAll() {
+  std::lock_guard lock(Mutex());
+  Store& s = TheStore();
+  if (!Ready(s)) return;
+  StatementUse use(s.delAll);
+  Report(s, sqlite3_step(s.delAll), "deleting", "all keys");
+}
+
+}  // namespace eng

@@ -1,0 +1,42 @@
+#pragma once
+// Small persistent key-value settings and progress (sound on/off, last level, coins...).
+//
+// Every Set is committed to disk before it returns, so Save() has nothing left to do. A key holds
+// one value of one type; reading it as another type gives the default. A store that cannot be
+// used never stops the game: a corrupt file is moved aside and a fresh one started, and if no file
+// can be used at all the values live in memory until exit. Each of these gets one log line.
+// All functions may be called from any thread.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace eng {
+
+class PlayerPrefs {
+ public:
+  PlayerPrefs() = delete;
+
+  // Opens or creates folder/prefs.db (creating the folder). True when that file is in use, which
+  // includes a fresh file started after a corrupt one was moved aside to
+  // prefs.db.broken-<UTC time>; false when the store fell back to memory.
+  static bool Open(const std::filesystem::path& folder);
+  static void Close();
+  // $XDG_DATA_HOME/tilelink, else ~/.local/share/tilelink, else ./tilelink-data.
+  static std::filesystem::path DefaultFolder();
+  // The database file in use; empty while values are kept in memory or nothing is open.
+  static std::filesystem::path FilePath();
+
+  static int GetInt(std::string_view key, int defaultValue = 0);
+  static void SetInt(std::string_view key, int value);
+  static float GetFloat(std::string_view key, float defaultValue = 0);
+  static void SetFloat(std::string_view key, float value);
+  static std::string GetString(std::string_view key, std::string_view defaultValue = "");
+  static void SetString(std::string_view key, std::string_view value);
+  static bool HasKey(std::string_view key);
+  static void DeleteKey(std::string_view key);
+  static void DeleteAll();
+  static void Save() {}
+};
+
+}  // namespace eng

@@ -1,0 +1,387 @@
+#include "engine/store/PlayerPrefs.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/LogCapture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using eng::PlayerPrefs;
+
+fs::path FreshTempFolder(std::string_view tag) {
+  static int counter = 0;
+  fs::path p = fs::temp_directory_path() / ("tilelink-" + std::string(tag) + "-" + std::to_string(getpid()) +
+                                            "-" + std::to_string(counter++));
+  fs::remove_all(p);
+  fs::create_directories(p);
+  return p;
+}
+
+std::string ReadBytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const fs::path& p, std::string_view bytes) {
+  std::ofstream(p, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Builds a database file with the given SQL, as some other program (or an older build) would.
+void MakeDatabase(const fs::path& file, const char* sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  sqlite3_close(db);
+}
+
+std::vector<fs::path> FilesStartingWith(const fs::path& folder, std::string_view prefix) {
+  std::vector<fs::path> found;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    if (entry.path().filename().string().starts_with(prefix)) found.push_back(entry.path());
+  }
+  return found;
+}
+
+class PrefsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { PlayerPrefs::Close(); }
+  void TearDown() override {
+    PlayerPrefs::Close();
+    std::error_code ec;
+    fs::remove_all(folder_, ec);
+  }
+  fs::path folder_ = FreshTempFolder("prefs");
+};
+
+TEST_F(PrefsTest, ValuesSurviveCloseAndOpen) {
+  ASSERT_TRUE(PlayerPrefs::Open(folder_));
+  EXPECT_EQ(PlayerPrefs::FilePath(), folder_ / "prefs.db");
+  const std::string big(1 << 20, 'x');
+  const std::string binary("a\0b\xff", 4);
+  PlayerPrefs::SetInt("min", INT_MIN);
+  PlayerPrefs::SetInt("max", INT_MAX);
+  PlayerPrefs::SetFloat("tenth", 0.1f);
+  PlayerPrefs::SetFloat("tiny", std::numeric_limits<float>::denorm_min());
+  PlayerPrefs::SetFloat("inf", -std::numeric_limits<float>::infinity());
+  PlayerPrefs::SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
+  PlayerPrefs::SetString("empty", "");
+  PlayerPrefs::SetString("big", big);
+  PlayerPrefs::SetString("binary", binary);
+  PlayerPrefs::SetString("unicode", "Größe ✓ 漢字");
+  PlayerPrefs::SetInt("overwritten", 1);
+  PlayerPrefs::SetInt("overwritten", 2);
+  PlayerPrefs::Save();
+  PlayerPrefs::Close();
+
+  ASSERT_TRUE(PlayerPrefs::Open(folder_));
+  EXPECT_EQ(PlayerPrefs::GetInt("min"), INT_MIN);
+  EXPECT_EQ(PlayerPrefs::GetInt("max"), INT_MAX);
+  EXPECT_EQ(PlayerPrefs::GetFloat("tenth"), 0.1f);
+  EXPECT_EQ(PlayerPrefs::GetFloat("tiny"), std::numeric_limits<float>::denorm_min());
+  EXPECT_EQ(PlayerPrefs::GetFloat("inf"), -std::numeric_limits<float>::infinity());
+  EXPECT_TRUE(std::isnan(PlayerPrefs::GetFloat("nan", 1)));
+  EXPECT_TRUE(PlayerPrefs::HasKey("empty"));
+  EXPECT_EQ(PlayerPrefs::GetString("empty", "default"), "");
+  EXPECT_EQ(PlayerPrefs::GetString("big"), big);
+  EXPECT_EQ(PlayerPrefs::GetString("binary"), binary);
+  EXPECT_EQ(PlayerPrefs::GetString("unicode"), "Größe ✓ 漢字");
+  EXPECT_EQ(PlayerPrefs::GetInt("overwritten"), 2);
+}
+
+TEST_F(PrefsTest, MissingKeysAndOtherTypesGiveTheDefault) {
+  ASSERT_TRUE(PlayerPrefs::Open(folder_));
+  PlayerPrefs::SetInt("int", 5);
+  PlayerPrefs::SetFloat("float", 2.5f);
+  PlayerPrefs::SetString("string", "7");
+  for (const char* key : {"int", "float", "string", "missing"}) {
+    const std::string k = key;
+    EXPECT_EQ(PlayerPrefs::GetInt(key, -1), k == "int" ? 5 : -1) << key;
+    EXPECT_EQ(PlayerPrefs::GetFloat(key, -1.5f), k == "float" ? 2.5f : -1.5f) << key;
+    EXPECT_EQ(PlayerPrefs::GetString(key, "dflt"), k == "string" ? "7" : "dflt") << key;
+    EXPECT_EQ(PlayerPrefs::HasKey(key), k != "missing") << key;
+  }
+  EXPECT_EQ(PlayerPrefs::GetInt("missing"), 0);
+  EXPECT_EQ(PlayerPrefs::GetFloat("missing"), 0.0f);
+  EXPECT_EQ(PlayerPrefs::GetString("missing"), "");
+
+  // Writing another type replaces the value and its type.
+  PlayerPrefs::SetString("int", "now text");
+  EXPECT_EQ(PlayerPrefs::GetInt("int", -1), -1);
+  EXPECT_EQ(PlayerPrefs::GetString("int"), "now text");
+}
+
+TEST_F(PrefsTest, DeletesAreStored) {
+  ASSERT_TRUE(PlayerPrefs::Open(folder_));
+  PlayerPrefs::SetInt("a", 1);
+  PlayerPrefs::SetInt("b", 2);
+  PlayerPrefs::SetInt("c", 3);
+  PlayerPrefs::DeleteKey("b");
+  PlayerPrefs::DeleteKey("never there");
+  PlayerPrefs::Close();
+  ASSERT_TRUE(PlayerPrefs::Open(folder_));
+  EXPECT_TRUE(PlayerPrefs::HasKey("a"));
+  EXPECT_FALSE(PlayerPrefs::HasKey("b"));
+  PlayerPrefs::DeleteAll();
+  PlayerPrefs::Close();
+  ASSERT_TRUE(PlayerPrefs::Open(folder_));
+  EXPECT_FALSE(PlayerPrefs::HasKey("a"));
+  EXPECT_FALSE(PlayerPrefs::HasKey("c"));
+  PlayerPrefs::SetInt("a", 4);  // the store still works after DeleteAll
+  EXPECT_EQ(PlayerPrefs::GetInt("a"), 4);
+}
+
+TEST_F(PrefsTest, KeysAndValuesAreStoredLiterally) {
+  const std::vector<std::string> keys = {
+      "x'); DROP TABLE prefs;--",
+      "' OR '1'='1",
+      "\"quoted\"",
+      "%",
+      "_",
+      "a%",
+      "?1",
+      "",
+      std::string("nul\0inside", 10),
+      std::string("nul"),
+      "ключ",
+      std::string(5000, 'k'),
+  };
+  ASSERT_TRUE(PlayerPrefs::Open(folder_));
+  for (size_t i = 0; i < keys.size(); ++i) PlayerPrefs::SetString(keys[i], keys[i] + "=" + std::to_string(i));
+  PlayerPrefs::DeleteKey("%");
+  PlayerPrefs::Close();
+
+  ASSERT_TRUE(PlayerPrefs::Open(folder_));
+  for (size_t i = 0; i < keys.size(); ++i) {
+    if (keys[i] == "%") {
+      EXPECT_FALSE(PlayerPrefs::HasKey(keys[i]));
+    } else {
+      EXPECT_EQ(PlayerPrefs::GetString(keys[i]), keys[i] + "=" + std::to_string(i)) << i;
+    }
+  }
+}
+
+// Each case leaves a prefs.db the store cannot use as it is.
+struct Damage {
+  const char* name;
+  std::function<void(const fs::path& folder)> make;
+};
+
+std::string NoiseBytes(size_t n) {
+  std::string s(n, '\0');
+  uint32_t x = 12345;
+  for (char& c : s) c = static_cast<char>((x = x * 1664525u + 1013904223u) >> 24);
+  return s;
+}
+
+const Damage kDamages[] = {
+    {"random bytes", [](const fs::path& f) { WriteBytes(f / "prefs.db", NoiseBytes(8192)); }},
+    {"short text", [](const fs::path& f) { WriteBytes(f / "prefs.db", "definitely not a database\n"); }},
+    {"header then noise",
+     [](const fs::path& f) {
+       WriteBytes(f / "prefs.db", std::string("SQLite format 3\0", 16) + NoiseBytes(8176));
+     }},
+    {"noise with a stale -wal",
+     [](const fs::path& f) {
+       WriteBytes(f / "prefs.db", NoiseBytes(4096));
+       WriteBytes(f / "prefs.db-wal", NoiseBytes(1000));
+     }},
+    {"another program's database",
+     [](const fs::path& f) {
+       MakeDatabase(f / "prefs.db", "CREATE TABLE scores(name TEXT, points INTEGER)");
+     }},
+    {"prefs table with other columns",
+     [](const fs::path& f) {
+       MakeDatabase(f / "prefs.db",
+                    "CREATE TABLE prefs(key TEXT PRIMARY KEY, value TEXT); INSERT INTO prefs "
+                    "VALUES('old', 'x')");
+     }},
+    {"prefs table without a primary key",
+     [](const fs::path& f) {
+       MakeDatabase(f / "prefs.db",
+                    "CREATE TABLE prefs(key TEXT, kind INTEGER, ival INTEGER, fval REAL, sval TEXT)");
+     }},
+    {"prefs is a view",
+     [](const fs::path& f) { MakeDatabase(f / "prefs.db", "CREATE VIEW prefs AS SELECT 1 AS key"); }},
+    {"damaged table page",
+     [](const fs::path& f) {
+       ASSERT_TRUE(PlayerPrefs::Open(f));
+       for (int i = 0; i < 300; ++i) PlayerPrefs::SetString("key" + std::to_string(i), std::string(100, 'v'));
+       PlayerPrefs::Close();
+       std::string bytes = ReadBytes(f / "prefs.db");
+       ASSERT_GT(bytes.size(), 3 * 4096u);
+       for (size_t i = 4096; i < 4096 + 64; ++i) bytes[i] = '\x7f';  // the table's root page header
+       WriteBytes(f / "prefs.db", bytes);
+     }},
+};
+
+TEST_F(PrefsTest, DamagedFileIsKeptAsideAndAFreshStoreStarts) {
+  for (const Damage& damage : kDamages) {
+    SCOPED_TRACE(damage.name);
+    const fs::path folder = FreshTempFolder("damaged");
+    damage.make(folder);
+    const std::string original = ReadBytes(folder / "prefs.db");
+    const bool hadWal = fs::exists(folder / "prefs.db-wal");
+
+    {
+      LogCapture log;
+      EXPECT_TRUE(PlayerPrefs::Open(folder));
+      ASSERT_EQ(log.lines.size(), 1u);
+      EXPECT_TRUE(log.Contains("prefs.db is unusable")) << log.lines[0];
+      EXPECT_EQ(log.lines[0].find('\n'), std::string::npos) << log.lines[0];
+      EXPECT_TRUE(log.Contains("broken-")) << log.lines[0];
+    }
+    const auto aside = FilesStartingWith(folder, "prefs.db.broken-");
+    const auto asideDb = std::find_if(aside.begin(), aside.end(), [](const fs::path& p) {
+      return !p.string().ends_with("-wal") && !p.string().ends_with("-shm");
+    });
+    ASSERT_NE(asideDb, aside.end());
+    EXPECT_TRUE(ReadBytes(*asideDb) == original) << "the damaged file was changed";
+    if (hadWal) {
+      EXPECT_TRUE(fs::exists(asideDb->string() + "-wal"));
+    }
+
+    EXPECT_EQ(PlayerPrefs::FilePath(), folder / "prefs.db");
+    EXPECT_FALSE(PlayerPrefs::HasKey("old"));
+    PlayerPrefs::SetInt("fresh", 1);
+    PlayerPrefs::Close();
+    {
+      LogCapture log;
+      EXPECT_TRUE(PlayerPrefs::Open(folder));
+      EXPECT_TRUE(log.lines.empty());
+    }
+    EXPECT_EQ(PlayerPrefs::GetInt("fresh"), 1);
+    PlayerPrefs::Close();
+    fs::remove_all(folder);
+  }
+}
+
+TEST_F(PrefsTest, UnusableLocationFallsBackToMemoryWithoutMovingAnything) {
+  WriteBytes(folder_ / "plain-file", "x");
+  fs::create_directories(folder_ / "db-is-a-folder" / "prefs.db");
+  for (const fs::path& location : {folder_ / "plain-file" / "prefs", folder_ / "db-is-a-folder"}) {
+    SCOPED_TRACE(location.string());
+    {
+      LogCapture log;
+      EXPECT_FALSE(PlayerPrefs::Open(location));
+      ASSERT_EQ(log.lines.size(), 1u);
+      EXPECT_TRUE(log.Contains("in memory only")) << log.lines[0];
+    }
+    EXPECT_EQ(PlayerPrefs::FilePath(), fs::path());
+    PlayerPrefs::SetString("still", "works");
+    EXPECT_EQ(PlayerPrefs::GetString("still"), "works");
+    PlayerPrefs::Close();
+  }
+  EXPECT_TRUE(fs::is_directory(folder_ / "db-is-a-folder" / "prefs.db"));
+  EXPECT_TRUE(FilesStartingWith(folder_ / "db-is-a-folder", "prefs.db.broken").empty());
+}
+
+TEST_F(PrefsTest, UseBeforeOpenKeepsValuesInMemoryAndLogsOnce) {
+  LogCapture log;
+  EXPECT_EQ(PlayerPrefs::GetInt("level", 3), 3);
+  PlayerPrefs::SetInt("level", 9);
+  EXPECT_EQ(PlayerPrefs::GetInt("level"), 9);
+  EXPECT_EQ(log.lines.size(), 1u);
+  EXPECT_TRUE(log.Contains("before Open"));
+  PlayerPrefs::Close();
+  EXPECT_FALSE(PlayerPrefs::HasKey("level"));
+}
+
+// A game can be killed at any moment; every write that returned must be on disk.
+TEST_F(PrefsTest, KilledWriterLosesNothing) {
+  constexpr int kKeys = 200;
+  for (bool sigkill : {true, false}) {
+    SCOPED_TRACE(sigkill ? "SIGKILL" : "_exit");
+    const fs::path folder = FreshTempFolder("killed");
+    PlayerPrefs::Close();
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      if (!PlayerPrefs::Open(folder)) _exit(3);
+      for (int i = 0; i < kKeys; ++i) PlayerPrefs::SetInt("key" + std::to_string(i), i * 7);
+      if (sigkill) raise(SIGKILL);
+      _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    if (sigkill) {
+      ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    } else {
+      ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+    ASSERT_TRUE(PlayerPrefs::Open(folder));
+    int found = 0;
+    for (int i = 0; i < kKeys; ++i) found += PlayerPrefs::GetInt("key" + std::to_string(i), -1) == i * 7;
+    EXPECT_EQ(found, kKeys);
+    PlayerPrefs::Close();
+    fs::remove_all(folder);
+  }
+}
+
+class EnvGuard {
+ public:
+  explicit EnvGuard(const char* name) : name_(name) {
+    if (const char* v = std::getenv(name)) old_ = v;
+  }
+  ~EnvGuard() {
+    if (old_) {
+      setenv(name_, old_->c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+  void Set(const char* value) {
+    if (value) {
+      setenv(name_, value, 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+  EnvGuard(const EnvGuard&) = delete;
+  EnvGuard& operator=(const EnvGuard&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+TEST(PlayerPrefsFolder, DefaultFolderFollowsXdgThenHome) {
+  struct Case {
+    const char* xdg;
+    const char* home;
+    fs::path expected;
+  };
+  const Case cases[] = {
+      {"/data/xdg", "/home/p", "/data/xdg/tilelink"},
+      {"", "/home/p", "/home/p/.local/share/tilelink"},
+      {"relative/xdg", "/home/p", "/home/p/.local/share/tilelink"},
+      {nullptr, "/home/p", "/home/p/.local/share/tilelink"},
+      {nullptr, nullptr, fs::current_path() / "tilelink-data"},
+      {nullptr, "", fs::current_path() / "tilelink-data"},
+  };
+  EnvGuard xdg("XDG_DATA_HOME"), home("HOME");
+  for (const Case& c : cases) {
+    xdg.Set(c.xdg);
+    home.Set(c.home);
+    EXPECT_EQ(PlayerPrefs::DefaultFolder(), c.expected)
+        << (c.xdg ? c.xdg : "unset") << " " << (c.home ? c.home : "unset");
+  }
+}
+
+}  // namespace
