@@ -32,3 +32,22 @@ void BM_FrameWithWaitingTasks(benchmark::State& state) {
 BENCHMARK(BM_FrameWithWaitingTasks)->Arg(500);
 
 }  // namespace
+
+#include "engine/tween/TransformTweens.h"
+
+namespace {
+
+void BM_FrameWith500TweensAndTasks(benchmark::State& state) {
+  TestWorld world;
+  for (int i = 0; i < 500; ++i) {
+    GameObject* go = GameObject::Create("obj");
+    auto* w = go->AddComponent<Waiter>();
+    w->StartCoroutine(WaitLong(w));
+    Tweens::Move(*go, {10, 10, 0}, 1e6f).SetLoops(-1, LoopType::Yoyo);
+  }
+  world.Frame();
+  for (auto _ : state) world.Frame();
+}
+BENCHMARK(BM_FrameWith500TweensAndTasks);
+
+}  // namespace

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
+#include "engine/tween/TweenManager.h"
 
 namespace eng {
 namespace {
@@ -15,6 +16,7 @@ Engine::Engine() {
   assert(!gEngine && "only one engine may run at a time");
   gEngine = this;
   Time::Reset();
+  TweenManager::Instance().Reset();
   Scheduler::SetCurrent(&scheduler_);
   lifecycle_ = std::make_unique<Lifecycle>();
 }
@@ -22,6 +24,7 @@ Engine::Engine() {
 Engine::~Engine() {
   lifecycle_.reset();  // OnDisable and OnDestroy still see a working engine
   scheduler_.StopAll();
+  TweenManager::Instance().Reset();
   Scheduler::SetCurrent(nullptr);
   Time::Reset();
   gEngine = nullptr;
@@ -81,7 +84,7 @@ void Engine::Step(float unscaledSeconds) {
   lifecycle_->RunStarts();
   lifecycle_->RunUpdates();
   lifecycle_->RunLateUpdates();
-  // tweens: wired below once the tween module lands
+  TweenManager::Instance().Update();
   scheduler_.Tick();
   DeliverMessages();
   lifecycle_->RunDestroys();
