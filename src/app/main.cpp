@@ -1,14 +1,40 @@
 // tilelink: picks the backend, registers the game's scenes and runs the loop.
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/backend/ScriptPlayer.h"
 #include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/backend/headless/RecordingRenderer.h"
+#include "engine/backend/sdl/SdlApp.h"
+#include "engine/core/Random.h"
+#include "engine/input/InputSystem.h"
+#include "engine/res/Resources.h"
 #include "engine/scene/Scene.h"
+#include "engine/time/Time.h"
 #include "game/GameModule.h"
 #include "game/LaunchOptions.h"
+
+namespace {
+
+// Headless: fixed 1/60 s frames; with a script and no --frames, until the script ends.
+int RunHeadless(eng::Engine& engine, const game::LaunchOptions& options, eng::ScriptPlayer* script) {
+  eng::HeadlessBackend backend(engine);
+  eng::RecordingRenderer renderer(engine);
+  eng::InputSystem input(engine);
+  for (int i = 0; options.frames < 0 || i < options.frames; ++i) {
+    if (script) script->Pump(eng::Time::unscaledTime() + backend.frameSeconds());
+    backend.StepFrames(1);
+    if (engine.QuitRequested()) break;
+    if (script && (script->QuitRequested() || (options.frames < 0 && script->Finished()))) break;
+  }
+  return 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -22,17 +48,33 @@ int main(int argc, char** argv) {
     std::fputs(game::LaunchUsage(), stdout);
     return 0;
   }
+  if (options->headless && !options->screenshotFile.empty()) {
+    std::fprintf(stderr, "tilelink: --screenshot needs the window; it cannot be used with --headless\n");
+    return 2;
+  }
+  // A screenshot without a script is taken once an empty script would end.
+  std::optional<eng::ScriptPlayer> script;
+  if (!options->scriptFile.empty() || !options->screenshotFile.empty()) {
+    script.emplace();
+    if (!options->scriptFile.empty() && !script->LoadFile(options->scriptFile, error)) {
+      std::fprintf(stderr, "tilelink: script %s: %s\n", options->scriptFile.c_str(), error.c_str());
+      return 2;
+    }
+  }
+
+  eng::Resources::SetRoot(eng::Resources::FindRoot(
+      argv[0],
+      options->resourcesDir.empty() ? std::nullopt : std::optional<std::string>(options->resourcesDir)));
+  if (options->seed) eng::Random::Global().Seed(*options->seed);
 
   eng::Engine engine;
   game::RegisterScenes();
   eng::SceneManager::LoadScene(game::FirstScene());
 
-  if (options->headless) {
-    eng::HeadlessBackend backend(engine);
-    for (int i = 0; (options->frames < 0 || i < options->frames) && !engine.QuitRequested(); ++i)
-      backend.StepFrames(1);
-    return 0;
-  }
-  std::fprintf(stderr, "tilelink: the window backend is not built yet; use --headless\n");
-  return 1;
+  eng::ScriptPlayer* player = script ? &*script : nullptr;
+  if (options->headless) return RunHeadless(engine, *options, player);
+  eng::SdlAppOptions app;
+  app.script = player;
+  app.screenshotPath = options->screenshotFile;
+  return eng::SdlApp::Run(engine, app);
 }

@@ -1,0 +1,66 @@
+#pragma once
+// Timed input from a text file (`tilelink --script FILE`), for demos, screenshots and tests of
+// the whole program. One event per line:
+//
+//   # a comment; blank lines are skipped too
+//   0.5  tap  540 1500    # press and, one frame later, release
+//   1.0  down 300 800
+//   1.1  move 320 800
+//   1.2  up   340 800
+//   2.0  key  back        # the back key (Escape)
+//   3.0  end              # the script ends here (else after its last event)
+//   3.0  quit             # ends the script and asks the program to close
+//
+// Times are seconds of the unscaled game clock since start, never decreasing. Positions are in
+// the 1080x1920 reference canvas (origin top-left), mapped into the window's letterboxed game
+// rectangle when they are played. Nothing may follow `end` or `quit`.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace eng {
+
+class ScriptPlayer {
+ public:
+  struct Event {
+    enum class Kind { Down, Up, Move, Tap, Back, End, Quit };
+    double time = 0;
+    Kind kind = Kind::End;
+    Vec2 canvas;  // reference canvas position
+    int line = 0;
+  };
+
+  // How long a script without events lasts, so an empty script still shows a frame or two.
+  static constexpr double kEmptyScriptSeconds = 1.0;
+
+  // Replaces the script. On a bad line returns false and sets `error` to one message naming
+  // the line ("line 3: ..."); the player is then empty.
+  bool Parse(std::string_view text, std::string& error);
+  // Parse the file's contents; a missing file is an error too.
+  bool LoadFile(const std::string& path, std::string& error);
+
+  // Queues into Input every event due by `clock` (unscaled seconds since start): call it
+  // before stepping the frame whose clock reading that is.
+  void Pump(double clock);
+  // Every event was queued (and a tap's release too) and its end time reached.
+  bool Finished() const;
+  // The script ended with `quit`.
+  bool QuitRequested() const { return Finished() && quit_; }
+
+  const std::vector<Event>& events() const { return events_; }
+  double endTime() const { return endTime_; }
+
+ private:
+  std::vector<Event> events_;
+  size_t next_ = 0;
+  bool pendingUp_ = false;
+  Vec2 pendingUpAt_;
+  double endTime_ = kEmptyScriptSeconds;
+  double clock_ = -1;
+  bool quit_ = false;
+};
+
+}  // namespace eng

@@ -1,0 +1,164 @@
+#include "engine/backend/sdl/SdlApp.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+
+#include "engine/backend/ScriptPlayer.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/time/Time.h"
+#include "engine/ui/TextInput.h"
+
+namespace eng {
+namespace {
+
+int ButtonIndex(Uint8 sdlButton) {
+  switch (sdlButton) {
+    case SDL_BUTTON_LEFT:
+      return 0;
+    case SDL_BUTTON_RIGHT:
+      return 1;
+    case SDL_BUTTON_MIDDLE:
+      return 2;
+    default:
+      return 3;
+  }
+}
+
+struct Loop {
+  Engine& engine;
+  const SdlAppOptions& options;
+  SdlWindow window;
+  DrawList list;
+  bool quit = false;
+  bool minimized = false;
+  float scaleX = 1, scaleY = 1;  // window points to pixels (high-DPI)
+  Uint64 lastCounter = 0;
+
+  void MeasureWindow() {
+    int pw, ph, ww, wh;
+    window.PixelSize(pw, ph);
+    window.PointSize(ww, wh);
+    scaleX = ww > 0 ? static_cast<float>(pw) / static_cast<float>(ww) : 1.f;
+    scaleY = wh > 0 ? static_cast<float>(ph) / static_cast<float>(wh) : 1.f;
+    RenderSystem::SetWindowSize(pw, ph);
+  }
+
+  Vec2 Pixels(int x, int y) const { return {static_cast<float>(x) * scaleX, static_cast<float>(y) * scaleY}; }
+
+  void PollEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      switch (e.type) {
+        case SDL_QUIT:
+          quit = true;
+          break;
+        case SDL_WINDOWEVENT:
+          if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+            minimized = true;
+          } else if (e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                     e.window.event == SDL_WINDOWEVENT_MAXIMIZED || e.window.event == SDL_WINDOWEVENT_SHOWN) {
+            // The time spent minimized never reaches the game clock.
+            if (minimized) lastCounter = SDL_GetPerformanceCounter();
+            minimized = false;
+          }
+          MeasureWindow();
+          break;
+        case SDL_MOUSEBUTTONDOWN:
+          Input::QueuePointer(PointerEvent::Type::Down, Pixels(e.button.x, e.button.y),
+                              ButtonIndex(e.button.button));
+          break;
+        case SDL_MOUSEBUTTONUP:
+          Input::QueuePointer(PointerEvent::Type::Up, Pixels(e.button.x, e.button.y),
+                              ButtonIndex(e.button.button));
+          break;
+        case SDL_MOUSEMOTION:
+          Input::QueuePointer(PointerEvent::Type::Move, Pixels(e.motion.x, e.motion.y));
+          break;
+        case SDL_KEYDOWN:
+          // Held editing keys repeat, as they do in any text box; the back key does not.
+          if (e.key.keysym.sym == SDLK_BACKSPACE) TextInput::QueueBackspace();
+          if (e.key.repeat) break;
+          if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) TextInput::QueueEnter();
+          if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) Input::QueueKey(Key::Back);
+          break;
+        case SDL_TEXTINPUT:
+          TextInput::QueueText(e.text.text);
+          break;
+        default:
+          break;
+      }
+    }
+  }
+
+  int Run() {
+    if (!window.Open(options.window)) return 1;
+    InputSystem input(engine);
+    const int hook = engine.AddHook(Engine::Hook::Render, [this] { RenderSystem::Collect(list); });
+    ScriptPlayer* script = options.script;
+    const bool pace = script || !window.hasVsync();
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    lastCounter = SDL_GetPerformanceCounter();
+    Uint64 nextFrame = lastCounter;
+    const auto period = static_cast<Uint64>(SdlApp::kFrameSeconds * freq);
+    int status = 0;
+    MeasureWindow();
+    SDL_StopTextInput();  // on only while an input field has focus
+    while (!quit) {
+      PollEvents();
+      if (quit) break;
+      MeasureWindow();
+      const Uint64 now = SDL_GetPerformanceCounter();
+      float dt = std::clamp(static_cast<float>(static_cast<double>(now - lastCounter) / freq), 0.f,
+                            SdlApp::kMaxFrameSeconds);
+      lastCounter = now;
+      if (script) dt = static_cast<float>(SdlApp::kFrameSeconds);
+      if (minimized) dt = 0;
+      if (script && !minimized) script->Pump(Time::unscaledTime() + dt);
+      engine.Step(dt);
+      if (engine.QuitRequested()) break;
+      if (TextInput::wanted() != (SDL_IsTextInputActive() == SDL_TRUE)) {
+        if (TextInput::wanted()) {
+          SDL_StartTextInput();
+        } else {
+          SDL_StopTextInput();
+        }
+      }
+      if (minimized) {
+        // Nothing is shown, and vsync no longer slows the loop down.
+        SDL_Delay(50);
+        continue;
+      }
+      window.Draw(list);
+      if (script && script->Finished() && !options.screenshotPath.empty()) {
+        status = window.SavePng(options.screenshotPath) ? 0 : 1;
+        break;
+      }
+      window.Present();
+      if (script && script->QuitRequested()) break;
+      if (pace) {
+        nextFrame += period;
+        const Uint64 after = SDL_GetPerformanceCounter();
+        if (after < nextFrame) {
+          SDL_Delay(static_cast<Uint32>(static_cast<double>(nextFrame - after) * 1000.0 / freq));
+        } else if (after - nextFrame > period) {
+          nextFrame = after;  // far behind (a slow frame): do not rush to catch up
+        }
+      }
+    }
+    engine.RemoveHook(hook);
+    return status;
+  }
+};
+
+}  // namespace
+
+int SdlApp::Run(Engine& engine, const SdlAppOptions& options) {
+  Loop loop{engine, options, {}, {}};
+  return loop.Run();
+}
+
+}  // namespace eng

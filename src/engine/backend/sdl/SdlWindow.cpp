@@ -1,0 +1,232 @@
+#include "engine/backend/sdl/SdlWindow.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/render/Texture.h"
+
+namespace eng {
+namespace {
+
+struct Uploaded {
+  SDL_Texture* texture = nullptr;
+  const TextureData* data = nullptr;  // with the version: a texture store cleared meanwhile reads as new
+  uint32_t version = 0;
+  int width = 0, height = 0;
+};
+
+Uint8 Channel(float v) { return static_cast<Uint8>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
+
+constexpr int kSweepFrames = 300;  // how often textures released by the engine are let go here
+
+}  // namespace
+
+struct SdlWindow::Impl {
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  bool vsync = false;
+  std::vector<Uploaded> textures;    // by TextureId
+  std::vector<SDL_Vertex> vertices;  // the batch being gathered
+  int uploads = 0;
+  int framesSinceSweep = 0;
+
+  void Release(Uploaded& u) {
+    if (u.texture) SDL_DestroyTexture(u.texture);
+    u = Uploaded{};
+  }
+
+  SDL_Texture* TextureFor(TextureId id) {
+    if (id == 0) return nullptr;
+    if (id >= textures.size()) textures.resize(id + 1);
+    Uploaded& u = textures[id];
+    const TextureData* d = Textures::Get(id);
+    if (!d || d->width <= 0 || d->height <= 0 ||
+        d->rgba.size() < static_cast<size_t>(d->width) * static_cast<size_t>(d->height) * 4) {
+      Release(u);
+      return nullptr;
+    }
+    if (u.texture && u.data == d && u.version == d->version) return u.texture;
+    if (!u.texture || u.width != d->width || u.height != d->height) {
+      Release(u);
+      // Pictures that have changed before (text) will likely change again: streaming suits them.
+      const int access = d->version > 1 ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC;
+      u.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, access, d->width, d->height);
+      if (!u.texture) {
+        Log(std::string("SdlWindow: cannot create a texture: ") + SDL_GetError());
+        return nullptr;
+      }
+      SDL_SetTextureBlendMode(u.texture, SDL_BLENDMODE_BLEND);
+      u.width = d->width;
+      u.height = d->height;
+    }
+    SDL_UpdateTexture(u.texture, nullptr, d->rgba.data(), d->width * 4);
+    u.data = d;
+    u.version = d->version;
+    ++uploads;
+    return u.texture;
+  }
+
+  void Sweep() {
+    for (size_t id = 1; id < textures.size(); ++id)
+      if (textures[id].texture && Textures::Get(static_cast<TextureId>(id)) != textures[id].data)
+        Release(textures[id]);
+  }
+};
+
+SdlWindow::SdlWindow() : impl_(std::make_unique<Impl>()) {}
+
+SdlWindow::~SdlWindow() {
+  for (Uploaded& u : impl_->textures) impl_->Release(u);
+  if (impl_->renderer) SDL_DestroyRenderer(impl_->renderer);
+  if (impl_->window) SDL_DestroyWindow(impl_->window);
+  // SDL video stays up until the process ends (see Open).
+}
+
+bool SdlWindow::Open(const SdlWindowOptions& o) {
+  Impl& m = *impl_;
+  if (m.window) return true;
+  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+      Log(std::string("SdlWindow: cannot start video: ") + SDL_GetError());
+      return false;
+    }
+    // Video and the GL library stay loaded for the life of the process: unloading the GL
+    // driver orphans memory it keeps, which leak checkers then report against every run.
+    if (SDL_GL_LoadLibrary(nullptr) != 0) SDL_ClearError();  // no GL: the software renderer still works
+  }
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+  const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (o.hidden ? SDL_WINDOW_HIDDEN : 0);
+  m.window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              std::max(o.width, 1), std::max(o.height, 1), flags);
+  if (!m.window) {
+    Log(std::string("SdlWindow: cannot open a window: ") + SDL_GetError());
+    return false;
+  }
+  SDL_SetWindowMinimumSize(m.window, 90, 160);
+  m.renderer =
+      SDL_CreateRenderer(m.window, -1, SDL_RENDERER_ACCELERATED | (o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
+  if (!m.renderer) m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_SOFTWARE);
+  if (!m.renderer) {
+    Log(std::string("SdlWindow: no renderer: ") + SDL_GetError());
+    SDL_DestroyWindow(m.window);
+    m.window = nullptr;
+    return false;
+  }
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(m.renderer, &info);
+  m.vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_BLEND);
+  return true;
+}
+
+bool SdlWindow::isOpen() const { return impl_->renderer != nullptr; }
+
+void SdlWindow::PixelSize(int& w, int& h) const {
+  w = h = 0;
+  if (impl_->renderer) SDL_GetRendererOutputSize(impl_->renderer, &w, &h);
+}
+
+void SdlWindow::PointSize(int& w, int& h) const {
+  w = h = 0;
+  if (impl_->window) SDL_GetWindowSize(impl_->window, &w, &h);
+}
+
+bool SdlWindow::hasVsync() const { return impl_->vsync; }
+
+const char* SdlWindow::rendererName() const {
+  SDL_RendererInfo info{};
+  if (!impl_->renderer || SDL_GetRendererInfo(impl_->renderer, &info) != 0) return "";
+  return info.name;
+}
+
+void SdlWindow::Draw(const DrawList& list) {
+  Impl& m = *impl_;
+  if (!m.renderer) return;
+  SDL_Renderer* r = m.renderer;
+  SDL_RenderSetClipRect(r, nullptr);
+  SDL_SetRenderDrawColor(r, Channel(list.barColor.r), Channel(list.barColor.g), Channel(list.barColor.b),
+                         255);
+  SDL_RenderClear(r);
+  const SDL_Rect game{static_cast<int>(list.game.x), static_cast<int>(list.game.y),
+                      static_cast<int>(list.game.w), static_cast<int>(list.game.h)};
+  if (game.w <= 0 || game.h <= 0) return;
+  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(r, Channel(list.clearColor.r), Channel(list.clearColor.g),
+                         Channel(list.clearColor.b), 255);
+  SDL_RenderFillRect(r, &game);
+  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+  // Nothing the game draws may spill into the letterbox bars.
+  SDL_RenderSetClipRect(r, &game);
+
+  // Consecutive items on the same texture go to the card in one call, their vertices copied
+  // out in drawing order.
+  m.vertices.clear();
+  SDL_Texture* batch = nullptr;
+  auto flush = [&] {
+    if (!m.vertices.empty())
+      SDL_RenderGeometry(r, batch, m.vertices.data(), static_cast<int>(m.vertices.size()), nullptr, 0);
+    m.vertices.clear();
+  };
+  for (const DrawItem& item : list.items) {
+    if (item.vertexCount == 0 || item.firstVertex + item.vertexCount > list.vertices.size()) continue;
+    SDL_Texture* tex = m.TextureFor(item.texture);
+    if (item.texture != 0 && !tex) continue;  // a picture that is gone draws nothing, not a white block
+    if (tex != batch) {
+      flush();
+      batch = tex;
+    }
+    for (uint32_t i = item.firstVertex; i < item.firstVertex + item.vertexCount; ++i) {
+      const Vertex& v = list.vertices[i];
+      m.vertices.push_back(
+          SDL_Vertex{{v.pos.x, v.pos.y},
+                     {Channel(v.color.r), Channel(v.color.g), Channel(v.color.b), Channel(v.color.a)},
+                     {v.uv.x, v.uv.y}});
+    }
+  }
+  flush();
+  SDL_RenderSetClipRect(r, nullptr);
+  if (++m.framesSinceSweep >= kSweepFrames) {
+    m.framesSinceSweep = 0;
+    m.Sweep();
+  }
+}
+
+void SdlWindow::Present() {
+  if (impl_->renderer) SDL_RenderPresent(impl_->renderer);
+}
+
+bool SdlWindow::SavePng(const std::string& path) {
+  int w = 0, h = 0;
+  PixelSize(w, h);
+  if (w <= 0 || h <= 0) {
+    Log("SdlWindow: no picture to save to '" + path + "'");
+    return false;
+  }
+  // Read without alpha: a window's back buffer alpha is meaningless and would make the PNG
+  // see-through.
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24);
+  if (!s) {
+    Log(std::string("SdlWindow: cannot make a surface: ") + SDL_GetError());
+    return false;
+  }
+  bool ok = SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_RGB24, s->pixels, s->pitch) == 0;
+  if (!ok) Log(std::string("SdlWindow: cannot read the window: ") + SDL_GetError());
+  if (ok && IMG_SavePNG(s, path.c_str()) != 0) {
+    Log("SdlWindow: cannot write '" + path + "': " + IMG_GetError());
+    ok = false;
+  }
+  SDL_FreeSurface(s);
+  return ok;
+}
+
+int SdlWindow::uploads() const { return impl_->uploads; }
+
+void SdlWindow::ForgetTextures() {
+  for (Uploaded& u : impl_->textures) impl_->Release(u);
+}
+
+}  // namespace eng

@@ -1,0 +1,106 @@
+// The real program, run as a user would: the window on the offscreen video driver with a
+// script and a screenshot, the headless path, and the command line's exit codes.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Result {
+  int status = -1;
+  std::string output;  // standard output and error together
+};
+
+Result RunTilelink(const std::string& args) {
+  const std::string cmd =
+      "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy TILELINK_RESOURCES='" TILELINK_SOURCE_DIR
+      "/Resources' '" TILELINK_BINARY "' " +
+      args + " 2>&1";
+  Result r;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return r;
+  char buf[512];
+  while (size_t n = fread(buf, 1, sizeof buf, p)) r.output.append(buf, n);
+  const int raw = pclose(p);
+  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return r;
+}
+
+class WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("tilelink_window_test_" + std::to_string(::getpid()) + "_" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  std::string Write(const std::string& name, const std::string& text) {
+    const fs::path p = dir / name;
+    std::ofstream(p) << text;
+    return p.string();
+  }
+  fs::path dir;
+};
+
+// Width and height from a PNG's header, or {0, 0}.
+std::pair<int, int> PngSize(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  unsigned char h[24] = {};
+  if (!in.read(reinterpret_cast<char*>(h), sizeof h) || h[1] != 'P' || h[2] != 'N' || h[3] != 'G')
+    return {0, 0};
+  auto be = [&](int at) { return (h[at] << 24) | (h[at + 1] << 16) | (h[at + 2] << 8) | h[at + 3]; };
+  return {be(16), be(20)};
+}
+
+}  // namespace
+
+TEST_F(WindowTest, ScriptedRunSavesAScreenshotOfTheWindow) {
+  const std::string script = Write("taps.txt",
+                                   "# two taps, then the picture\n"
+                                   "0.1 tap 540 960\n"
+                                   "0.2 key back\n"
+                                   "0.3 end\n");
+  const fs::path shot = dir / "shot.png";
+  const Result r = RunTilelink("--script '" + script + "' --screenshot '" + shot.string() + "'");
+  ASSERT_EQ(r.status, 0) << r.output;
+  ASSERT_TRUE(fs::exists(shot));
+  EXPECT_EQ(PngSize(shot), (std::pair<int, int>{540, 960}));
+}
+
+TEST_F(WindowTest, ABadScriptLineStopsTheProgramNamingTheLine) {
+  const std::string script = Write("bad.txt", "0.1 tap 10 10\n\n0.2 swipe 1 2\n");
+  const Result r = RunTilelink("--headless --script '" + script + "'");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.output.find("line 3"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("swipe"), std::string::npos) << r.output;
+}
+
+TEST_F(WindowTest, CommandLineExitCodes) {
+  const std::string script = Write("ok.txt", "0.05 tap 100 100\n0.1 end\n");
+  struct Case {
+    std::string args;
+    int status;
+  };
+  const std::vector<Case> cases = {
+      {"--help", 0},
+      {"--no-such-option", 2},
+      {"--headless --frames 10", 0},
+      {"--headless --script '" + script + "'", 0},
+      {"--headless --screenshot '" + (dir / "x.png").string() + "'", 2},
+      {"--script '" + (dir / "missing.txt").string() + "'", 2},
+  };
+  for (const Case& c : cases) {
+    const Result r = RunTilelink(c.args);
+    EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.output;
+  }
+  EXPECT_FALSE(fs::exists(dir / "x.png"));
+}

@@ -1,0 +1,428 @@
+// Sprites, cameras, letterboxing, particle bursts and the draw list the render system collects.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/backend/headless/RecordingRenderer.h"
+#include "engine/backend/headless/TestWorld.h"
+#include "engine/backend/sdl/SdlWindow.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ParticleBurst.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SortingLayers.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Sprites.h"
+#include "engine/render/Texture.h"
+#include "engine/res/Resources.h"
+#include "engine/time/Time.h"
+#include "support/LogCapture.h"
+
+using namespace eng;
+
+namespace {
+
+using Labels = std::vector<std::string>;
+
+class RenderTest : public ::testing::Test {
+ protected:
+  // 540x960 is exactly 9:16, so the game rectangle is the whole window.
+  TestWorld world;
+  RecordingRenderer rec{world.engine(), 540, 960};
+
+  static Camera* MakeCamera(const char* name, int depth, std::vector<std::string> layers, float size = 5) {
+    Camera* c = GameObject::Create(name)->AddComponent<Camera>();
+    c->depth = depth;
+    c->layers = std::move(layers);
+    c->orthographicSize = size;
+    return c;
+  }
+  // A 1x1 world unit solid square (100 px at 100 px per unit) named `label`.
+  static SpriteRenderer* MakeSprite(const std::string& label, const char* layer = "Game", int order = 0,
+                                    GameObject* parent = nullptr) {
+    SpriteRenderer* r = GameObject::Create(label, parent)->AddComponent<SpriteRenderer>(Sprites::Solid(100));
+    r->sprite.name = label;
+    r->sortingLayerName = layer;
+    r->sortingOrder = order;
+    return r;
+  }
+  static void ExpectRect(const ScreenRect& got, ScreenRect want, float tol = 0.01f) {
+    EXPECT_NEAR(got.x, want.x, tol);
+    EXPECT_NEAR(got.y, want.y, tol);
+    EXPECT_NEAR(got.w, want.w, tol);
+    EXPECT_NEAR(got.h, want.h, tol);
+  }
+};
+
+}  // namespace
+
+TEST_F(RenderTest, DrawOrderIsCameraThenLayerThenOrderThenCreation) {
+  struct Case {
+    const char* name;
+    bool uiCameraOn;
+    int uiCameraDepth;
+    std::vector<std::string> mainLayers;
+    Labels expected;
+  };
+  const std::vector<Case> cases = {
+      {"ui camera above", true, 1, {"Game"}, {"minus", "zeroFirst", "zeroSecond", "five", "ui"}},
+      // A camera of lower depth draws everything it has first, whatever the layers.
+      {"ui camera below", true, -1, {"Game"}, {"ui", "minus", "zeroFirst", "zeroSecond", "five"}},
+      // Within one camera the higher layer is on top, whatever the order.
+      {"one camera, both layers",
+       false,
+       0,
+       {"UI", "Game"},
+       {"minus", "zeroFirst", "zeroSecond", "five", "ui"}},
+  };
+  Camera* game = MakeCamera("Main Camera", 0, {"Game"});
+  Camera* ui = MakeCamera("UI Camera", 1, {"UI"});
+  MakeSprite("ui", "UI", -100);
+  MakeSprite("five", "Game", 5);
+  MakeSprite("zeroFirst");
+  MakeSprite("zeroSecond");
+  MakeSprite("minus", "Game", -1);
+  for (const Case& c : cases) {
+    ui->SetEnabled(c.uiCameraOn);
+    ui->depth = c.uiCameraDepth;
+    game->layers = c.mainLayers;
+    world.Frame();
+    EXPECT_EQ(rec.Labels(), c.expected) << c.name;
+  }
+}
+
+TEST_F(RenderTest, OnlyActiveEnabledRenderersOnADrawnLayerAppear) {
+  MakeCamera("Main Camera", 0, {"Game"});
+  GameObject* parent = GameObject::Create("parent");
+  SpriteRenderer* child = MakeSprite("child", "Game", 0, parent);
+  SpriteRenderer* self = MakeSprite("self");
+  SpriteRenderer* off = MakeSprite("off");
+  SpriteRenderer* uiOnly = MakeSprite("uiOnly", "UI");
+  SpriteRenderer* clear = MakeSprite("clear");
+  MakeSprite("shown");
+  parent->SetActive(false);
+  self->gameObject()->SetActive(false);
+  off->SetEnabled(false);
+  clear->color.a = 0;
+  (void)uiOnly;  // no camera draws "UI"
+  world.Frame();
+  EXPECT_EQ(rec.Labels(), (Labels{"shown"}));
+
+  parent->SetActive(true);
+  off->SetEnabled(true);
+  Destroy(self->gameObject());
+  world.Frame();
+  EXPECT_EQ(rec.Labels(), (Labels{"child", "off", "shown"}));
+  EXPECT_EQ(rec.FindByLabel("child")->source, child->Id());
+}
+
+TEST_F(RenderTest, CameraProjectsWorldIntoTheGameRectangle) {
+  Camera* cam = MakeCamera("Main Camera", 0, {"Game"}, 5);
+  cam->transform().SetLocalPosition({1, 2, -10});
+  // 540x960: 960 pixels show 10 world units, 96 pixels per unit, centre (270, 480).
+  struct Case {
+    Vec3 world;
+    Vec2 screen;
+  };
+  for (const Case& c :
+       std::vector<Case>{{{1, 2, 0}, {270, 480}}, {{3.5f, 7, 0}, {510, 0}}, {{-1.8125f, -3, 0}, {0, 960}}}) {
+    const Vec2 s = cam->WorldToScreenPoint(c.world);
+    EXPECT_NEAR(s.x, c.screen.x, 1e-3) << c.world.x << "," << c.world.y;
+    EXPECT_NEAR(s.y, c.screen.y, 1e-3) << c.world.x << "," << c.world.y;
+    const Vec3 back = cam->ScreenToWorldPoint(s);
+    EXPECT_NEAR(back.x, c.world.x, 1e-4);
+    EXPECT_NEAR(back.y, c.world.y, 1e-4);
+  }
+
+  // A wide window: the same view fills a centred 9:16 rectangle (608x1080 at x 656).
+  rec.SetWindowSize(1920, 1080);
+  const Vec2 centre = cam->WorldToScreenPoint({1, 2, 0});
+  EXPECT_NEAR(centre.x, 656 + 304, 1e-3);
+  EXPECT_NEAR(centre.y, 540, 1e-3);
+  const Vec2 top = cam->WorldToScreenPoint({1, 7, 0});
+  EXPECT_NEAR(top.y, 0, 1e-3);
+}
+
+TEST_F(RenderTest, SpriteQuadFollowsPositionRotationScaleAndPivot) {
+  MakeCamera("Main Camera", 0, {"Game"}, 5);  // 96 px per unit, origin at (270, 480)
+  SpriteRenderer* r = MakeSprite("s");
+  r->sprite.pivot = {0, 0};  // bottom-left corner at the position
+  Transform& t = r->transform();
+  t.SetLocalPosition({1, 1, 0});
+  world.Frame();
+  ExpectRect(rec.BoundsOf(*rec.FindByLabel("s")), {366, 288, 96, 96});
+
+  t.SetLocalScale({2, 1, 1});
+  t.SetLocalEulerAngles({0, 0, 90});  // counter-clockwise: the 2 units of width now point up
+  world.Frame();
+  ExpectRect(rec.BoundsOf(*rec.FindByLabel("s")), {270, 192, 96, 192});
+  EXPECT_NEAR(r->bounds().x, 0, 1e-4);
+  EXPECT_NEAR(r->bounds().h, 2, 1e-4);
+
+  // A parent's transform carries the child.
+  GameObject* holder = GameObject::Create("holder");
+  holder->transform().SetLocalPosition({-2, 0, 0});
+  holder->transform().SetLocalScale({0.5f, 0.5f, 1});
+  SpriteRenderer* child = MakeSprite("child", "Game", 0, holder);
+  (void)child;
+  world.Frame();
+  ExpectRect(rec.BoundsOf(*rec.FindByLabel("child")), {270 - 192 - 24, 480 - 24, 48, 48});
+}
+
+TEST_F(RenderTest, FlipMirrorsAroundThePivotAndReadsTheTextureBackwards) {
+  MakeCamera("Main Camera", 0, {"Game"}, 5);
+  SpriteRenderer* r = MakeSprite("s");
+  r->sprite.pivot = {0, 0};
+  r->flipX = true;
+  world.Frame();
+  const DrawItem* item = rec.FindByLabel("s");
+  ASSERT_NE(item, nullptr);
+  ExpectRect(rec.BoundsOf(*item), {270 - 96, 480 - 96, 96, 96});
+  const Vertex& topLeft = rec.Last().vertices[item->firstVertex];
+  EXPECT_FLOAT_EQ(topLeft.pos.x, 270 - 96);
+  EXPECT_FLOAT_EQ(topLeft.uv.x, 1) << "the left edge shows the texture's right edge";
+}
+
+TEST_F(RenderTest, QuadsEntirelyOutsideTheViewAreCulled) {
+  MakeCamera("Main Camera", 0, {"Game"}, 5);  // shows x in [-2.8125, 2.8125], y in [-5, 5]
+  MakeSprite("inside");
+  MakeSprite("straddling")->transform().SetLocalPosition({3, 0, 0});
+  MakeSprite("right")->transform().SetLocalPosition({3.5f, 0, 0});
+  MakeSprite("below")->transform().SetLocalPosition({0, -5.6f, 0});
+  world.Frame();
+  EXPECT_EQ(rec.Labels(), (Labels{"inside", "straddling"}));
+}
+
+TEST_F(RenderTest, LetterboxKeepsNineBySixteenCentred) {
+  struct Case {
+    int w, h;
+    ScreenRect game;
+  };
+  const std::vector<Case> cases = {
+      {1080, 1920, {0, 0, 1080, 1920}},
+      {1920, 1080, {656, 0, 608, 1080}},  // wide: bars left and right
+      {540, 1200, {0, 120, 540, 960}},    // tall: bars above and below
+      {1000, 1000, {218, 0, 563, 1000}},  // odd leftovers: whole pixels, the extra one on the right
+      {0, 600, {0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    ExpectRect(RenderSystem::Letterbox(c.w, c.h), c.game);
+  }
+  rec.SetWindowSize(540, 1200);
+  const ScreenViewport& v = RenderSystem::Viewport();
+  EXPECT_FLOAT_EQ(v.canvasScale(), 0.5f);
+  const Vec2 corner = v.CanvasToScreen({1080, 1920});
+  EXPECT_FLOAT_EQ(corner.x, 540);
+  EXPECT_FLOAT_EQ(corner.y, 1080);
+  EXPECT_EQ(v.ScreenToCanvas({270, 600}), (Vec2{540, 960}));
+  world.Frame();
+  EXPECT_EQ(rec.Last().game, (ScreenRect{0, 120, 540, 960}))
+      << "the list tells the backend where the bars are";
+}
+
+TEST_F(RenderTest, SourcesRunAfterTheWorldAndSortWithIt) {
+  MakeCamera("Main Camera", 0, {"Game"});
+  MakeSprite("world", "Game", 0);
+  int calls = 0;
+  const int id = RenderSystem::AddSource([&](DrawList& out) {
+    ++calls;
+    EXPECT_EQ(out.items.size(), 1u) << "the world's items are already collected";
+    const Vec2 c[4] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+    DrawItem& item = out.AddQuad(0, c, {0, 0, 1, 1}, Color::White());
+    item.camera = RenderSystem::kOverlayDepth;
+    item.label = "overlay";
+    DrawItem& under = out.AddQuad(0, c, {0, 0, 1, 1}, Color::White());
+    under.camera = -5;
+    under.label = "underlay";
+  });
+  world.Frame();
+  EXPECT_EQ(rec.Labels(), (Labels{"underlay", "world", "overlay"}));
+  RenderSystem::RemoveSource(id);
+  world.Frame();
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(rec.Labels(), (Labels{"world"}));
+}
+
+TEST_F(RenderTest, ASourceMayRemoveItselfOrAddAnotherWhileCollecting) {
+  int selfId = 0, added = 0, addedCalls = 0;
+  selfId = RenderSystem::AddSource([&](DrawList&) {
+    RenderSystem::RemoveSource(selfId);
+    added = RenderSystem::AddSource([&](DrawList&) { ++addedCalls; });
+  });
+  world.Frame(3);
+  EXPECT_EQ(addedCalls, 2) << "a source added during a frame runs from the next one";
+  RenderSystem::RemoveSource(added);
+  world.Frame();
+  EXPECT_EQ(addedCalls, 2);
+}
+
+TEST_F(RenderTest, SortingLayersResolveNamesAndUnknownOnesLogOnce) {
+  LogCapture log;
+  EXPECT_EQ(SortingLayers::IndexOf("Game"), 0);
+  EXPECT_EQ(SortingLayers::IndexOf("UI"), 1);
+  EXPECT_EQ(SortingLayers::IndexOf("Nope"), 0);
+  EXPECT_EQ(SortingLayers::IndexOf("Nope"), 0);
+  EXPECT_EQ(log.lines.size(), 1u);
+  EXPECT_TRUE(log.Contains("Nope"));
+}
+
+TEST_F(RenderTest, SpritesLoadFromTheResourcesFolderOnce) {
+  Resources::SetRoot(TILELINK_SOURCE_DIR "/Resources");
+  const Sprite a = Sprites::Load("Sprites/Board/hint");
+  ASSERT_TRUE(a);
+  const TextureData* t = Textures::Get(a.texture);
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(a.pixelSize(), (Vec2{static_cast<float>(t->width), static_cast<float>(t->height)}));
+  EXPECT_FLOAT_EQ(a.pixelsPerUnit, 100);
+  EXPECT_EQ(a.name, "Sprites/Board/hint");
+  EXPECT_EQ(Sprites::Load("Sprites/Board/hint").texture, a.texture);
+
+  LogCapture log;
+  EXPECT_FALSE(Sprites::Load("Sprites/Board/missing"));
+  EXPECT_FALSE(Sprites::Load("Sprites/Board/missing"));
+  EXPECT_EQ(log.lines.size(), 1u) << "a missing picture is reported once";
+}
+
+namespace {
+
+class ParticleTest : public RenderTest {
+ protected:
+  void SetUp() override {
+    MakeCamera("Main Camera", 0, {"Game"}, 5);
+    burst = GameObject::Create("fx")->AddComponent<ParticleBurst>();
+    burst->Seed(7);
+    burst->lifetime = 0.5f;
+    burst->sprite = Sprites::Solid();
+  }
+  ParticleBurst* burst = nullptr;
+};
+
+}  // namespace
+
+TEST_F(ParticleTest, EmitsNAndTheyDieAfterTheirLifetime) {
+  burst->Emit(12);
+  EXPECT_EQ(burst->aliveCount(), 12u);
+  world.Frame();
+  const DrawItem* item = rec.FindBySource(burst->Id());
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->vertexCount, 12u * 6) << "one item, one quad per particle";
+  world.Step(0.4f);
+  EXPECT_EQ(burst->aliveCount(), 12u);
+  world.Step(0.1f);
+  EXPECT_EQ(burst->aliveCount(), 0u);
+  EXPECT_EQ(rec.FindBySource(burst->Id()), nullptr);
+}
+
+TEST_F(ParticleTest, TimeScaleZeroHoldsParticlesAndACapLimitsABurst) {
+  burst->maxParticles = 5;
+  burst->Emit(9);
+  EXPECT_EQ(burst->aliveCount(), 5u);
+  Time::SetTimeScale(0);
+  world.Step(2);
+  EXPECT_EQ(burst->aliveCount(), 5u);
+  Time::SetTimeScale(1);
+  world.Step(0.6f);
+  EXPECT_EQ(burst->aliveCount(), 0u);
+}
+
+TEST_F(ParticleTest, MotionColourAndEmissionBoxFollowTheSettings) {
+  burst->speedMin = burst->speedMax = 2;
+  burst->direction = 0;
+  burst->spread = 0;
+  burst->gravity = {0, -4};
+  burst->startColor = {1, 0, 0, 1};
+  burst->endColor = {0, 0, 1, 0};
+  burst->lifetime = 1;
+  burst->Emit(1);
+  world.Step(0.5f);
+  ASSERT_EQ(burst->aliveCount(), 1u);
+  const ParticleBurst::Particle& p = burst->particles()[0];
+  EXPECT_NEAR(p.position.x, 1, 0.02);     // 2 units/s to the right for half a second
+  EXPECT_NEAR(p.position.y, -0.5, 0.05);  // pulled down by gravity: -4 * 0.5^2 / 2
+  const Color c = rec.Last().vertices[rec.FindBySource(burst->Id())->firstVertex].color;
+  EXPECT_NEAR(c.r, 0.5, 0.02);
+  EXPECT_NEAR(c.b, 0.5, 0.02);
+  EXPECT_NEAR(c.a, 0.5, 0.02);
+
+  burst->Clear();
+  burst->speedMin = burst->speedMax = 0;
+  burst->boxSize = {2, 2};
+  burst->transform().SetLocalScale({3, 3, 1});
+  burst->Emit(200);
+  float widest = 0;
+  for (const auto& q : burst->particles()) widest = std::max(widest, std::abs(q.position.x));
+  EXPECT_LE(widest, 3.f);
+  EXPECT_GT(widest, 2.f) << "the box is 2 units scaled by 3";
+}
+
+TEST_F(ParticleTest, PlayOnAwakeBurstsAtStartAndDestroyWithDelayEndsTheEffect) {
+  GameObject* fx = GameObject::Create("spark");
+  auto* b = fx->AddComponent<ParticleBurst>();
+  b->playOnAwake = true;
+  b->burstCount = 8;
+  b->lifetime = 0.3f;
+  Ref<GameObject> ref = fx;
+  Destroy(fx, 0.5f);
+  world.Frame();
+  EXPECT_EQ(b->aliveCount(), 8u);
+  world.Step(0.5f);
+  EXPECT_FALSE(ref);
+}
+
+// The window's renderer, on the offscreen video driver: what reaches the pixels, and when
+// textures go to the card.
+TEST(SdlWindowTest, DrawsBarsBackgroundAndSpritesAndReuploadsChangedTextures) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  SdlWindow window;
+  SdlWindowOptions o;
+  o.width = 160;
+  o.height = 90;  // wide: a 51x90 game rectangle at x 54
+  o.hidden = true;
+  ASSERT_TRUE(window.Open(o));
+  int w = 0, h = 0;
+  window.PixelSize(w, h);
+  ASSERT_EQ(w, 160);
+
+  std::vector<uint8_t> red(2 * 2 * 4, 0);
+  for (size_t i = 0; i < red.size(); i += 4) red[i] = red[i + 3] = 255;
+  const TextureId tex = Textures::Create(2, 2, red);
+  DrawList list;
+  list.width = 160;
+  list.height = 90;
+  list.game = RenderSystem::Letterbox(160, 90);
+  list.clearColor = {0, 1, 0, 1};
+  const Vec2 quad[4] = {{60, 10}, {70, 10}, {70, 20}, {60, 20}};
+  list.AddQuad(tex, quad, {0, 0, 1, 1}, Color::White());
+  const Vec2 spill[4] = {{0, 50}, {200, 50}, {200, 60}, {0, 60}};  // reaches into the bars
+  list.AddQuad(0, spill, {0, 0, 1, 1}, {0, 0, 1, 1});
+
+  window.Draw(list);
+  window.Draw(list);
+  EXPECT_EQ(window.uploads(), 1) << "an unchanged texture is sent once";
+  const std::string png = ::testing::TempDir() + "sdl_window_test.png";
+  ASSERT_TRUE(window.SavePng(png));
+
+  const TextureId shot = Textures::Load(png);
+  const TextureData* px = Textures::Get(shot);
+  ASSERT_NE(px, nullptr);
+  ASSERT_EQ(px->width, 160);
+  auto at = [&](int x, int y) {
+    const uint8_t* p = &px->rgba[(static_cast<size_t>(y) * 160 + static_cast<size_t>(x)) * 4];
+    return std::vector<int>{p[0], p[1], p[2]};
+  };
+  EXPECT_EQ(at(5, 5), (std::vector<int>{0, 0, 0})) << "bar";
+  EXPECT_EQ(at(100, 80), (std::vector<int>{0, 255, 0})) << "game background";
+  EXPECT_EQ(at(65, 15), (std::vector<int>{255, 0, 0})) << "sprite";
+  EXPECT_EQ(at(80, 55), (std::vector<int>{0, 0, 255})) << "solid quad inside the game rectangle";
+  EXPECT_EQ(at(5, 55), (std::vector<int>{0, 0, 0})) << "clipped out of the bar";
+
+  std::vector<uint8_t> blue(red.size(), 0);
+  for (size_t i = 0; i < blue.size(); i += 4) blue[i + 2] = blue[i + 3] = 255;
+  Textures::Update(tex, 2, 2, blue);
+  window.Draw(list);
+  EXPECT_EQ(window.uploads(), 2) << "a new version is sent again";
+  Textures::Release(shot);
+}
