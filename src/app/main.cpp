@@ -14,6 +14,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/res/Resources.h"
 #include "engine/scene/Scene.h"
+#include "engine/store/PlayerPrefs.h"
 #include "engine/time/Time.h"
 #include "game/GameModule.h"
 #include "game/LaunchOptions.h"
@@ -66,6 +67,11 @@ int main(int argc, char** argv) {
       argv[0],
       options->resourcesDir.empty() ? std::nullopt : std::optional<std::string>(options->resourcesDir)));
   if (options->seed) eng::Random::Global().Seed(*options->seed);
+  eng::PlayerPrefs::Open(options->dataDir.empty() ? eng::PlayerPrefs::DefaultFolder()
+                                                  : std::filesystem::path(options->dataDir));
+  struct ClosePrefs {
+    ~ClosePrefs() { eng::PlayerPrefs::Close(); }  // folds the write-ahead log back into the file
+  } closePrefs;
 
   eng::Engine engine;
   game::RegisterScenes();
