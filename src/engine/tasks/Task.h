@@ -125,14 +125,27 @@ struct NextFrame : WaitFrames {
   NextFrame() : WaitFrames(1) {}
 };
 
+// g++ 12 may destroy a temporary in a co_await expression twice. Every awaitable here is
+// trivially destructible, so that is harmless for them; WaitUntil keeps its predicate on the heap
+// and hands it to the waiting task. Lambdas given to WaitUntil should capture only pointers, Refs
+// and plain values (no shared_ptr or std::string), since the lambda temporary itself may be
+// destroyed twice too.
 struct WaitUntil {
-  explicit WaitUntil(std::function<bool()> pred) : pred_(std::move(pred)) {}
-  bool await_ready() const { return !pred_ || pred_(); }
-  void await_suspend(Task::Handle h) { h.promise().wait = {WaitState::Kind::Until, 0, 0, std::move(pred_), 0}; }
+  template <class F>
+  explicit WaitUntil(F&& pred) : pred_(new std::function<bool()>(std::forward<F>(pred))) {}
+  bool await_ready() {
+    if (*pred_ && !(*pred_)()) return false;
+    delete std::exchange(pred_, nullptr);
+    return true;
+  }
+  void await_suspend(Task::Handle h) {
+    h.promise().wait = {WaitState::Kind::Until, 0, 0, std::move(*pred_), 0};
+    delete std::exchange(pred_, nullptr);
+  }
   void await_resume() const noexcept {}
 
  private:
-  std::function<bool()> pred_;
+  std::function<bool()>* pred_;
 };
 
 // Waits for a task started earlier to end.

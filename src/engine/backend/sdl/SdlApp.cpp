@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/audio/AudioDevice.h"
 #include "engine/backend/ScriptPlayer.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
@@ -96,6 +97,10 @@ struct Loop {
 
   int Run() {
     if (!window.Open(options.window)) return 1;
+    AudioDevice::Open();  // no device: one log line, and the game runs silent with the same timing
+    struct CloseAudio {
+      ~CloseAudio() { AudioDevice::Close(); }
+    } closeAudio;
     InputSystem input(engine);
     const int hook = engine.AddHook(Engine::Hook::Render, [this] { RenderSystem::Collect(list); });
     ScriptPlayer* script = options.script;
