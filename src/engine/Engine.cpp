@@ -42,7 +42,9 @@ int Engine::AddHook(Hook when, std::function<void()> fn) {
 }
 
 void Engine::RemoveHook(int id) {
-  std::erase_if(hooks_, [id](const HookEntry& h) { return h.id == id; });
+  for (HookEntry& h : hooks_)
+    if (h.id == id) h.removed = true;
+  if (runningHooks_ == 0) std::erase_if(hooks_, [](const HookEntry& h) { return h.removed; });
 }
 
 void Engine::PostMessage(std::string objectName, std::string method, std::string arg) {
@@ -92,8 +94,10 @@ void Engine::Step(float unscaledSeconds) {
 }
 
 void Engine::RunHooks(Hook when) {
+  ++runningHooks_;
   for (size_t i = 0; i < hooks_.size(); ++i)
-    if (hooks_[i].when == when) hooks_[i].fn();
+    if (hooks_[i].when == when && !hooks_[i].removed) hooks_[i].fn();
+  if (--runningHooks_ == 0) std::erase_if(hooks_, [](const HookEntry& h) { return h.removed; });
 }
 
 }  // namespace eng

@@ -14,6 +14,7 @@
 // The headless backend and the window run this same function; only the source of the frame
 // duration and of input differ.
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -57,8 +58,11 @@ class Engine {
     int id;
     Hook when;
     std::function<void()> fn;
+    bool removed = false;
   };
-  std::vector<HookEntry> hooks_;
+  // A deque, so a hook may add hooks while hooks run; removals are compacted once none runs.
+  std::deque<HookEntry> hooks_;
+  int runningHooks_ = 0;
   int nextHook_ = 1;
   struct Message {
     std::string object, method, arg;

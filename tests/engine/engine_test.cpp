@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/backend/headless/TestWorld.h"
 #include "support/LogCapture.h"
 #include "engine/scene/Messages.h"
@@ -64,4 +66,19 @@ TEST(Messages, PostedDuringAFrameWaitForTheNext) {
   EXPECT_TRUE(rc->got.empty());
   world.Frame();
   EXPECT_EQ(rc->got, (std::vector<std::string>{"buy:late"}));
+}
+
+TEST(Hooks, AHookMayAddAndRemoveHooksWhileHooksRun) {
+  TestWorld world;
+  Engine& e = world.engine();
+  std::vector<int> ran;
+  int self = 0;
+  self = e.AddHook(Engine::Hook::Input, [&] {
+    ran.push_back(1);
+    for (int i = 0; i < 64; ++i) e.AddHook(Engine::Hook::Render, [&ran] { ran.push_back(2); });
+    e.RemoveHook(self);
+  });
+  world.Frame(2);
+  EXPECT_EQ(std::count(ran.begin(), ran.end(), 1), 1);
+  EXPECT_EQ(std::count(ran.begin(), ran.end(), 2), 128);
 }

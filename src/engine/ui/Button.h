@@ -1,0 +1,47 @@
+#pragma once
+// A pressable widget. A click is a press and a release over the same button that did not turn
+// into a drag; it calls onClick's listeners. While held the button looks pressed (its target
+// graphic tinted by pressedColor and its object drawn at pressedScale); a button that is not
+// interactable, or lies under a CanvasGroup that is not, ignores presses and shows
+// disabledColor. The target graphic defaults to a Graphic on the button's own object.
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Object.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/PointerHandler.h"
+#include "engine/ui/UiEvent.h"
+
+namespace eng {
+
+class Button : public Component, public IPointerHandler {
+ public:
+  UiEvent<> onClick;
+  Ref<Graphic> targetGraphic;
+  Color normalColor = Color::White();
+  Color pressedColor{0.78f, 0.78f, 0.78f, 1};
+  Color disabledColor{0.55f, 0.55f, 0.55f, 1};
+  float pressedScale = 0.95f;
+
+  bool interactable() const { return interactable_; }
+  void SetInteractable(bool on);
+  // Interactable itself and not switched off by a CanvasGroup above it.
+  bool IsInteractable() const;
+  bool pressed() const { return pressed_; }
+
+  void Awake() override;
+  void OnDisable() override;
+  void LateUpdate() override { Refresh(); }
+
+  void OnPointerDown(const PointerEventData& e) override;
+  void OnPointerUp(const PointerEventData& e) override;
+  void OnPointerClick(const PointerEventData& e) override;
+
+  // Puts the look for the current state on the target graphic (done every frame too).
+  void Refresh();
+
+ private:
+  bool interactable_ = true;
+  bool pressed_ = false;
+};
+
+}  // namespace eng
