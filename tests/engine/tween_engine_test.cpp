@@ -63,3 +63,26 @@ TEST(TransformTweens, UnscaledTweenRunsWhileTheGameIsPaused) {
   world.Step(0.3f);
   EXPECT_EQ(go->transform().localPosition(), (Vec3{-10, 0, 0}));
 }
+
+#include "engine/render/SpriteRenderer.h"
+#include "engine/tween/RenderTweens.h"
+#include "engine/ui/Image.h"
+
+TEST(RenderTweens, FadeAndFillReachTheirEndAndDieWithTheComponent) {
+  TestWorld world;
+  auto* sr = GameObject::Create("s")->AddComponent<SpriteRenderer>();
+  auto* img = GameObject::Create("i")->AddComponent<Image>();
+  img->fillAmount = 1;
+  Tweens::Fade(*sr, 0.f, 0.3f);
+  Tweens::FillAmount(*img, 0.f, 0.3f).SetEase(Ease::Linear);
+  world.Step(0.15f);
+  EXPECT_NEAR(img->fillAmount, 0.5f, 0.02f);
+  EXPECT_EQ(sr->color.r, 1.f) << "a fade changes only alpha";
+  world.Step(0.15f);
+  EXPECT_EQ(sr->color.a, 0.f);
+  EXPECT_EQ(img->fillAmount, 0.f);
+  Tweens::Fade(*sr, 1.f, 1.f);
+  Destroy(sr->gameObject());
+  world.Step(1.f);
+  EXPECT_EQ(TweenManager::Instance().ActiveCount(), 0u);
+}
