@@ -1,13 +1,15 @@
 #include "game/GameModule.h"
 
 #include "engine/scene/Scene.h"
+#include "game/DemoScene.h"
 
 namespace game {
 
 void RegisterScenes() {
   eng::SceneManager::Register("EmptyScene", [](eng::Scene&) {});
+  RegisterDemoScene();
 }
 
-const char* FirstScene() { return "EmptyScene"; }
+const char* FirstScene() { return kDemoScene; }
 
 }  // namespace game

@@ -44,7 +44,11 @@ class SkeletonAnimation : public Component {
   void SetSkeletonData(std::shared_ptr<const SkeletonData> data);
   const SkeletonData* skeletonData() const { return data_.get(); }
 
-  AnimationState& state() { return state_; }
+  // Builds the bones on first use, so a scene recipe may start an animation before Awake.
+  AnimationState& state() {
+    if (!built_ && gameObject()) BuildBones();
+    return state_;
+  }
   Skeleton& skeleton() { return skeleton_; }
   // The object of a bone, or nullptr.
   GameObject* FindBone(std::string_view name) const;
