@@ -2,6 +2,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchScenes.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -37,27 +39,8 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
-// A board-sized scene: `count` tile sprites on a few textures in a grid, plus a particle burst.
-void BuildBoard(int count) {
-  CreateStandardCameras();
-  std::vector<Sprite> pictures;
-  for (int t = 0; t < 8; ++t) {
-    std::vector<uint8_t> px(64 * 64 * 4, static_cast<uint8_t>(40 + t * 25));
-    pictures.push_back(
-        Sprites::FromTexture(Textures::Create(64, 64, std::move(px)), "tile" + std::to_string(t)));
-  }
-  for (int i = 0; i < count; ++i) {
-    GameObject* go = GameObject::Create("tile");
-    go->transform().SetLocalPosition(
-        {-4.5f + static_cast<float>(i % 15) * 0.64f, -7 + static_cast<float>(i / 15) * 0.7f, 0});
-    auto* r = go->AddComponent<SpriteRenderer>(pictures[static_cast<size_t>(i) % pictures.size()]);
-    r->sortingOrder = i % 3;
-  }
-  auto* burst = GameObject::Create("fx")->AddComponent<ParticleBurst>();
-  burst->lifetime = 1e6f;
-  burst->speedMin = burst->speedMax = 0;
-  burst->Emit(50);
-}
+using bench::BuildBoard;
+using bench::BuildScreen;
 
 void BM_CollectSprites(benchmark::State& state) {
   TestWorld world;
@@ -87,8 +70,17 @@ void BM_FrameWithSprites(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameWithSprites)->Arg(300);
 
-// TODO(lead): once src/engine/ui lands, add a benchmark of a canvas with 50 widgets collected
-// through its RenderSystem source alongside the 300 sprites.
+// The game's busiest kind of frame: a full board of sprites under a HUD of 50 widgets.
+void BM_FrameWithSpritesAndWidgets(benchmark::State& state) {
+  TestWorld world;
+  RecordingRenderer rec(world.engine());
+  BuildBoard(300);
+  BuildScreen();
+  world.Frame(2);
+  for (auto _ : state) world.Frame();
+  state.counters["items"] = static_cast<double>(rec.Last().items.size());
+}
+BENCHMARK(BM_FrameWithSpritesAndWidgets);
 
 // Presenting the list in a real (hidden) window on the offscreen video driver: SDL's software
 // renderer, so this measures our batching and vertex conversion more than a graphics card.
@@ -107,6 +99,7 @@ void BM_WindowFrame(benchmark::State& state) {
   window.PixelSize(w, h);
   RecordingRenderer rec(world.engine(), w, h);
   BuildBoard(static_cast<int>(state.range(0)));
+  if (state.range(1) > 0) BuildScreen();
   world.Frame(2);
   for (auto _ : state) {
     world.Frame();
@@ -114,6 +107,7 @@ void BM_WindowFrame(benchmark::State& state) {
     window.Present();
   }
 }
-BENCHMARK(BM_WindowFrame)->Arg(300)->Unit(benchmark::kMillisecond);
+// Args: sprites, and whether the 50-widget screen is shown.
+BENCHMARK(BM_WindowFrame)->Args({300, 0})->Args({300, 1})->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchScenes.h"
+
 #include <filesystem>
 #include <string>
 
@@ -21,48 +23,8 @@ using namespace eng;
 
 namespace {
 
-// The fonts come from the resources folder: $TILELINK_RESOURCES, one next to the program, or
-// the source tree's when the build says where that is.
-void UseSourceResources() {
-#ifdef TILELINK_SOURCE_DIR
-  if (!std::filesystem::exists(Resources::Root() / "Fonts" / "DejaVuSans.ttf"))
-    Resources::SetRoot(std::filesystem::path(TILELINK_SOURCE_DIR) / "Resources");
-#endif
-}
-
-Sprite Panel() {
-  std::vector<uint8_t> px(64 * 64 * 4, 255);
-  return Sprites::FromTexture(Textures::Create(64, 64, std::move(px)), "panel");
-}
-
-// 10 sliced panels, 10 filled bars, 15 labels and 15 buttons with labels.
-Canvas* BuildScreen() {
-  UseSourceResources();
-  Canvas* canvas = ui::CreateCanvas("HUD");
-  const Sprite sprite = Panel();
-  for (int i = 0; i < 10; ++i) {
-    Image* p = ui::CreateImage("panel" + std::to_string(i), canvas->gameObject(), sprite, {300, 200});
-    p->type = Image::Type::Sliced;
-    p->border = {16, 16, 16, 16};
-    p->rectTransform()->anchoredPosition = {-300.f + 60 * i, 700.f - 50 * i};
-    Image* bar = ui::CreateImage("bar" + std::to_string(i), p->gameObject(), sprite, {200, 40});
-    bar->type = Image::Type::Filled;
-    bar->fillMethod = i % 2 ? Image::FillMethod::Radial360 : Image::FillMethod::Horizontal;
-    bar->fillAmount = 0.1f * static_cast<float>(i);
-  }
-  for (int i = 0; i < 15; ++i) {
-    Text* t = ui::CreateText("label" + std::to_string(i), canvas->gameObject(),
-                             "Level " + std::to_string(i + 1), 36);
-    t->rectTransform()->anchoredPosition = {-400, -200.f + 40 * i};
-    t->outlineWidth = i % 3 == 0 ? 2.f : 0.f;
-  }
-  for (int i = 0; i < 15; ++i) {
-    Button* b = ui::CreateButton("btn" + std::to_string(i), canvas->gameObject(), sprite, "Play", {240, 100});
-    b->GetComponent<RectTransform>()->anchoredPosition = {300, -700.f + 110 * i};
-    b->onClick.AddListener([] {});
-  }
-  return canvas;
-}
+using bench::BuildScreen;
+using bench::UseSourceResources;
 
 void BM_CollectFiftyWidgets(benchmark::State& state) {
   TestWorld world;
