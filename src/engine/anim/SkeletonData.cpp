@@ -14,9 +14,9 @@ float Curve::Apply(float t) const {
 
 void Timeline::Sample(float time, float out[4]) const {
   if (keys.empty()) return;
-  const Key* next = nullptr;
-  const Key* prev = &keys.front();
-  for (const Key& k : keys) {
+  const Keyframe* next = nullptr;
+  const Keyframe* prev = &keys.front();
+  for (const Keyframe& k : keys) {
     if (k.time > time) {
       next = &k;
       break;
@@ -79,7 +79,7 @@ const Animation* SkeletonData::FindAnimation(std::string_view animName) const {
   return nullptr;
 }
 
-AnimationBuilder& AnimationBuilder::Add(std::string_view bone, BoneProperty property, std::vector<Key> keys) {
+AnimationBuilder& AnimationBuilder::Add(std::string_view bone, BoneProperty property, std::vector<Keyframe> keys) {
   Animation& anim = data_->animations_[index_];
   const int b = data_->FindBone(bone);
   if (b < 0 || keys.empty()) {
@@ -88,24 +88,24 @@ AnimationBuilder& AnimationBuilder::Add(std::string_view bone, BoneProperty prop
         "; timeline skipped");
     return *this;
   }
-  std::stable_sort(keys.begin(), keys.end(), [](const Key& x, const Key& y) { return x.time < y.time; });
+  std::stable_sort(keys.begin(), keys.end(), [](const Keyframe& x, const Keyframe& y) { return x.time < y.time; });
   anim.timelines.push_back({b, property, std::move(keys)});
   return *this;
 }
 
-AnimationBuilder& AnimationBuilder::Move(std::string_view bone, std::vector<Key> keys) {
+AnimationBuilder& AnimationBuilder::Move(std::string_view bone, std::vector<Keyframe> keys) {
   return Add(bone, BoneProperty::Position, std::move(keys));
 }
-AnimationBuilder& AnimationBuilder::Rotate(std::string_view bone, std::vector<Key> keys) {
+AnimationBuilder& AnimationBuilder::Rotate(std::string_view bone, std::vector<Keyframe> keys) {
   return Add(bone, BoneProperty::Rotation, std::move(keys));
 }
-AnimationBuilder& AnimationBuilder::Scale(std::string_view bone, std::vector<Key> keys) {
+AnimationBuilder& AnimationBuilder::Scale(std::string_view bone, std::vector<Keyframe> keys) {
   return Add(bone, BoneProperty::Scale, std::move(keys));
 }
-AnimationBuilder& AnimationBuilder::Tint(std::string_view bone, std::vector<Key> keys) {
+AnimationBuilder& AnimationBuilder::Tint(std::string_view bone, std::vector<Keyframe> keys) {
   return Add(bone, BoneProperty::Color, std::move(keys));
 }
-AnimationBuilder& AnimationBuilder::Alpha(std::string_view bone, std::vector<Key> keys) {
+AnimationBuilder& AnimationBuilder::Alpha(std::string_view bone, std::vector<Keyframe> keys) {
   return Add(bone, BoneProperty::Alpha, std::move(keys));
 }
 

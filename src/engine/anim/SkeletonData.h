@@ -37,13 +37,13 @@ struct Curve {
   float Apply(float t) const;  // 0..1 along the segment -> 0..1 (or past it for Back curves)
 };
 
-struct Key {
+struct Keyframe {
   float time = 0;
   float v[4] = {0, 0, 0, 0};
   Curve curve;
-  Key(float t, float value, Curve c = {}) : time(t), v{value, 0, 0, 0}, curve(c) {}
-  Key(float t, Vec2 value, Curve c = {}) : time(t), v{value.x, value.y, 0, 0}, curve(c) {}
-  Key(float t, Color value, Curve c = {}) : time(t), v{value.r, value.g, value.b, value.a}, curve(c) {}
+  Keyframe(float t, float value, Curve c = {}) : time(t), v{value, 0, 0, 0}, curve(c) {}
+  Keyframe(float t, Vec2 value, Curve c = {}) : time(t), v{value.x, value.y, 0, 0}, curve(c) {}
+  Keyframe(float t, Color value, Curve c = {}) : time(t), v{value.r, value.g, value.b, value.a}, curve(c) {}
 };
 
 enum class BoneProperty : uint8_t { Position, Rotation, Scale, Color, Alpha };
@@ -51,7 +51,7 @@ enum class BoneProperty : uint8_t { Position, Rotation, Scale, Color, Alpha };
 struct Timeline {
   int bone = -1;
   BoneProperty property = BoneProperty::Position;
-  std::vector<Key> keys;  // sorted by time
+  std::vector<Keyframe> keys;  // sorted by time
   // The keyed value at `time`: the first key's before it, the last key's after it.
   void Sample(float time, float out[4]) const;
 };
@@ -78,12 +78,12 @@ class SkeletonData;
 class AnimationBuilder {
  public:
   AnimationBuilder(SkeletonData& data, size_t animation) : data_(&data), index_(animation) {}
-  AnimationBuilder& Move(std::string_view bone, std::vector<Key> keys);
-  AnimationBuilder& Rotate(std::string_view bone, std::vector<Key> keys);
-  AnimationBuilder& Scale(std::string_view bone, std::vector<Key> keys);
-  AnimationBuilder& Tint(std::string_view bone, std::vector<Key> keys);
-  AnimationBuilder& Alpha(std::string_view bone, std::vector<Key> keys);
-  AnimationBuilder& Add(std::string_view bone, BoneProperty property, std::vector<Key> keys);
+  AnimationBuilder& Move(std::string_view bone, std::vector<Keyframe> keys);
+  AnimationBuilder& Rotate(std::string_view bone, std::vector<Keyframe> keys);
+  AnimationBuilder& Scale(std::string_view bone, std::vector<Keyframe> keys);
+  AnimationBuilder& Tint(std::string_view bone, std::vector<Keyframe> keys);
+  AnimationBuilder& Alpha(std::string_view bone, std::vector<Keyframe> keys);
+  AnimationBuilder& Add(std::string_view bone, BoneProperty property, std::vector<Keyframe> keys);
 
  private:
   SkeletonData* data_;
