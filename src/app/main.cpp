@@ -16,7 +16,9 @@
 #include "engine/scene/Scene.h"
 #include "engine/store/PlayerPrefs.h"
 #include "engine/time/Time.h"
+#include "game/BoardDump.h"
 #include "game/GameModule.h"
+#include "game/GameScene.h"
 #include "game/LaunchOptions.h"
 
 namespace {
@@ -63,6 +65,8 @@ int main(int argc, char** argv) {
     }
   }
 
+  if (options->dumpBoard) return game::RunBoardDump(*options);  // runs its own engine and store
+
   eng::Resources::SetRoot(eng::Resources::FindRoot(
       argv[0],
       options->resourcesDir.empty() ? std::nullopt : std::optional<std::string>(options->resourcesDir)));
@@ -75,7 +79,13 @@ int main(int argc, char** argv) {
 
   eng::Engine engine;
   game::RegisterScenes();
-  eng::SceneManager::LoadScene(game::FirstScene());
+  if (!options->skin.empty()) eng::PlayerPrefs::SetInt("game_skin_key", options->skin == "fruit" ? 1 : 0);
+  if (options->level) {
+    if (!game::PrepareLevelStart(options->level->first - 1, options->level->second, options->levelFile)) return 2;
+    eng::SceneManager::LoadScene(game::kGameSceneName);
+  } else {
+    eng::SceneManager::LoadScene(game::FirstScene());
+  }
 
   eng::ScriptPlayer* player = script ? &*script : nullptr;
   if (options->headless) return RunHeadless(engine, *options, player);

@@ -2,12 +2,14 @@
 
 #include "engine/scene/Scene.h"
 #include "game/DemoScene.h"
+#include "game/GameScene.h"
 
 namespace game {
 
 void RegisterScenes() {
   eng::SceneManager::Register("EmptyScene", [](eng::Scene&) {});
   RegisterDemoScene();
+  eng::SceneManager::Register(game::kGameSceneName, game::BuildGameScene);
 }
 
 const char* FirstScene() { return kDemoScene; }

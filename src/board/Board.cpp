@@ -1,0 +1,236 @@
+#include "board/Board.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/render/SpriteRenderer.h"
+#include "hud/AudioManager.h"
+#include "hud/GameUI.h"
+#include "level/BoardData.h"
+#include "player/DataManage.h"
+#include "tiles/Block.h"
+#include "tiles/GameReady.h"
+#include "tiles/IceBlock.h"
+#include "tiles/ResourcesManage.h"
+
+namespace game {
+namespace {
+
+constexpr int kLevelsPerChapter = 120;
+
+// Draws two indices uniformly from the list and exchanges the entries when they differ, `swaps`
+// times: the deal's own way of shuffling, kept so a seed replays the same board.
+void SwapShuffle(std::vector<int>& list, int swaps) {
+  const int n = static_cast<int>(list.size());
+  if (n < 2) return;
+  eng::Random& random = eng::Random::Global();
+  for (int i = 0; i < swaps; ++i) {
+    const int a = random.Range(0, n);
+    const int b = random.Range(0, n);
+    if (a != b) std::swap(list[static_cast<size_t>(a)], list[static_cast<size_t>(b)]);
+  }
+}
+
+}  // namespace
+
+void Board::Awake() { eng::ClaimSingleton(_instance, this, false); }
+
+void Board::OnDestroy() { computerMatch.reset(); }
+
+void Board::Start() {
+  if (AudioManager* audio = AudioManager::Instance()) audio->PauseMusic();
+  Heng = kHeng;
+  Shu = kShu;
+  const DataManage* record = DataManage::Instance();
+  nCurrentBigLevel = record ? record->m_CurrentBigLevel : 0;
+  nCurrentLevel = record ? record->m_CurrentLevel : 0;
+  // The bridge's game-start and current-level reports (global level number) go here once the
+  // platform bridge exists.
+
+  BoardData* data = BoardData::Instance();
+  if (!data || !data->SetLevel(nCurrentLevel)) {
+    eng::Log("Board: level " + std::to_string(nCurrentLevel) + " of chapter " +
+             std::to_string(nCurrentBigLevel + 1) + " has no record; back to the menu");
+    OnMenu();
+    return;
+  }
+  InitGame();
+}
+
+void Board::InitGame() {
+  if (DataManage* record = DataManage::Instance()) record->ShowBuyLifeDlg = false;
+  reliveType = ReliveType::None;
+  _GameType = GameType::None;
+  computerMatch = std::make_unique<ComputerMatch>(this);
+  lsMovePath.clear();
+  lsHintBlock.clear();
+  tileBlock.Fill({});
+  tileIce.Fill({});
+
+  // Neighbouring tiles overlap by these amounts. The template is built once to measure its
+  // back sprite, then discarded.
+  tile_width = tile_height = 0;
+  if (eng::GameObject* probe = eng::Instantiate(blockTemplate)) {
+    if (const eng::GameObject* back = probe->Find("BackSprite"))
+      if (const auto* r = back->GetComponent<eng::SpriteRenderer>()) {
+        const eng::Rect b = r->bounds();
+        tile_width = b.w - 0.24f;
+        tile_height = b.h - 0.23f;
+      }
+    eng::Destroy(probe);
+  }
+  if (tile_width <= 0 || tile_height <= 0) {
+    eng::Log("Board: the tile template has no \"BackSprite\" sprite to measure; using 0.7 x 0.88");
+    tile_width = 0.7f;
+    tile_height = 0.88f;
+  }
+
+  BoardData* data = BoardData::Instance();
+  flMaxTime = m_MaxTime = static_cast<float>(data->nMaxTime);
+  vecBegin = data->GetBeginPostion(tile_width, tile_height);
+  // The screen fit zooms the cameras out here when the board is larger than its free area.
+
+  RandomTile();
+  CreateBoard();
+  if (nBlockCount <= 0) {
+    // Nothing to clear could never be won nor lost: treat it like a missing record.
+    eng::Log("Board: level " + std::to_string(nCurrentLevel) + " of chapter " +
+             std::to_string(nCurrentBigLevel + 1) + " has no tile to clear; back to the menu");
+    OnMenu();
+    return;
+  }
+  blLaidOut = true;
+  InitMovePath(data->strPathMove);
+
+  if (GameUI* ui = GameUI::Instance()) {
+    ui->SetTime(static_cast<float>(static_cast<int>(flMaxTime)), 1);
+    ui->SetLevel(nCurrentLevel);
+  }
+  if (GameReady* ready = gameReady.Get())
+    StartCoroutine(ready->Run([self = eng::Ref<Board>(this)] {
+      if (self) self->OnReadyOver();
+    }));
+  else
+    OnReadyOver();
+}
+
+void Board::RandomTile() {
+  BoardData* data = BoardData::Instance();
+  Grid<int>& tile = data->tile;
+  const Grid<int>& animal = data->tile_animal;
+
+  int nRandom = 0;
+  for (int x = 0; x <= Heng - 2; ++x)
+    for (int y = 0; y <= Shu - 2; ++y)
+      if (tile(x, y) == 1 && animal(x, y) == 0) ++nRandom;
+  if (nRandom % 2 != 0) {
+    eng::Log("Board: level " + std::to_string(nCurrentLevel) + " has an odd number (" +
+             std::to_string(nRandom) + ") of random cells; nothing is dealt");
+    return;
+  }
+
+  const int k = nCurrentBigLevel == 0 ? std::min(nCurrentLevel / 5 + 28, 42) : 42;
+  std::vector<int> kinds(static_cast<size_t>(k));
+  for (int i = 0; i < k; ++i) kinds[static_cast<size_t>(i)] = i + 1;
+  SwapShuffle(kinds, 200);
+
+  // The walk over the kind list never goes past its end, whatever the level's BlockCount says.
+  const int last = std::min(data->nBlockCount, k - 1);
+  const int n = nRandom / 2;
+  std::vector<int> deal(static_cast<size_t>(2 * n));
+  int c = 0;
+  for (int p = 0; p < n; ++p) {
+    deal[static_cast<size_t>(p)] = deal[static_cast<size_t>(n + p)] = kinds[static_cast<size_t>(c)];
+    c = c + 1 > last ? 0 : c + 1;
+  }
+  SwapShuffle(deal, 400);
+
+  size_t next = 0;
+  for (int x = 0; x <= Heng - 2; ++x)
+    for (int y = 0; y <= Shu - 2; ++y)
+      if (tile(x, y) == 1 && animal(x, y) == 0) tile(x, y) = deal[next++];
+
+  const DataManage* record = DataManage::Instance();
+  const int quan = nCurrentLevel + (record ? record->m_BigLevelCount : kLevelsPerChapter) * nCurrentBigLevel;
+  blTutorial = quan == 1;
+  if (blTutorial) {
+    // Rows 0/1, 2/3, 4/5 and 6/7 of the tutorial table hold one pair each.
+    for (int step = 0; step < 8; ++step)
+      tile(TutorialIndex[step][0], TutorialIndex[step][1]) = kinds[static_cast<size_t>(step / 2)];
+  }
+}
+
+Block* Board::CreateTile(const eng::Template& t, int x, int y, int id) {
+  eng::GameObject* go = eng::Instantiate(t, GetPoints(x, y), gameObject());
+  if (!go) return nullptr;
+  go->name = std::to_string(x) + "x" + std::to_string(y);
+  Block* block = go->GetComponent<Block>();
+  if (!block) {
+    eng::Log("Board: template '" + t.name + "' carries no tile; cell " + go->name + " left empty");
+    eng::Destroy(go);
+    return nullptr;
+  }
+  block->SetPoint({x, y});
+  block->BlockID(id);
+  tileBlock(x, y) = block;
+  block->ChangeOrderLayer();
+  return block;
+}
+
+void Board::CreateBoard() {
+  const BoardData* data = BoardData::Instance();
+  const ResourcesManage* art = ResourcesManage::Instance();
+  const eng::Ref<Board> self = this;
+  auto attachMove = [this, self](Block* b) {
+    if (b)
+      b->blockMoveActionComplete.Add(HandlerKey(), [self] {
+        if (self) self->onBlockMoveActionComplete();
+      });
+  };
+  for (int x = 1; x <= Heng - 2; ++x)
+    for (int y = 1; y <= Shu - 2; ++y) {
+      const int t = data->tile(x, y), e = data->tile_effect(x, y), a = data->tile_animal(x, y);
+      if (e == 107 || e == 108 || e == 9) {
+        eng::Vec3 at = GetPoints(x, y);
+        if (e == 9) at += eng::Vec3(-0.11f, 0.081f, 0);
+        if (eng::GameObject* go = eng::Instantiate(iceTemplate, at, gameObject())) {
+          go->name = std::to_string(x) + "x" + std::to_string(y);
+          if (auto* ice = go->GetComponent<IceBlock>()) {
+            if (e != 9 && art)
+              if (auto* r = ice->Renderer()) r->sprite = art->GetSpriteByNumber(e);
+            ice->IceID = e;
+            ice->SetPoint({x, y});
+            tileIce(x, y) = ice;
+          }
+        }
+      } else if (e == 2) {
+        Block* card = CreateTile(cardTemplate, x, y, a < 1 ? t : a + 200);
+        attachMove(card);
+        if (card) ++nBlockCount;
+        continue;
+      }
+
+      Block* b = nullptr;
+      bool counted = true;
+      if (t >= 1 && t <= 49 && a <= 0) {
+        b = CreateTile(blockTemplate, x, y, t);
+        attachMove(b);
+      } else if (t == 98 || t == 99) {
+        b = CreateTile(stoneTemplate, x, y, t);
+        counted = false;
+      } else if (t >= 103 && t <= 106) {
+        b = CreateTile(shapeTemplate, x, y, t);
+      } else if (a >= 3 && a <= 8) {
+        b = CreateTile(shapeCardTemplate, x, y, a + 200);
+      } else if (a >= 501) {
+        b = CreateTile(numberTemplate, x, y, a);
+      }
+      if (b && counted) ++nBlockCount;
+    }
+  if (GameUI* ui = GameUI::Instance()) ui->SetCanClearBlock(nBlockCount);
+}
+
+}  // namespace game

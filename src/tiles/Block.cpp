@@ -1,0 +1,208 @@
+#include "tiles/Block.h"
+
+#include "board/Board.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/tween/Ease.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/tween/Tweens.h"
+
+namespace game {
+namespace {
+
+eng::SpriteRenderer* RendererOf(const eng::Ref<eng::GameObject>& node) {
+  return node ? node->GetComponent<eng::SpriteRenderer>() : nullptr;
+}
+
+void SetScaleX(eng::GameObject* node, float x) {
+  if (!node) return;
+  eng::Vec3 s = node->transform().localScale();
+  s.x = x;
+  node->transform().SetLocalScale(s);
+}
+
+// A tween of one face's horizontal scale; the vertical scale is never touched.
+eng::Tween ScaleXTo(eng::Ref<eng::GameObject> face, float end, float duration) {
+  return eng::Tweens::To([face] { return face ? face->transform().localScale().x : 0.f; },
+                         [face](float v) { SetScaleX(face.Get(), v); }, end, duration)
+      .SetEase(eng::Ease::Linear);
+}
+
+}  // namespace
+
+eng::SpriteRenderer* Block::FrontRenderer() const { return RendererOf(transFront); }
+eng::SpriteRenderer* Block::BackRenderer() const { return RendererOf(transBack); }
+eng::SpriteRenderer* Block::SelectRenderer() const { return RendererOf(transSelect); }
+
+bool Block::Same(const Block* a, const Block* b) {
+  if (!a || !b) return !a && !b;
+  return a->_point._x == b->_point._x && a->_point._y == b->_point._y && a->nBlockId == b->nBlockId;
+}
+
+void Block::Start() {
+  if (transFront) {
+    transFront->transform().SetLocalScale({flBeginScaleX, 1, 1});
+    transFront->SetActive(false);
+  }
+  blockType = BlockType::Normal;
+  isAction = false;
+  isDel = false;
+  InitShowBlock();
+}
+
+bool Block::PassesTapGate() const {
+  if (isDel) return false;
+  return isShowCard || blockType == BlockType::Card || blockType == BlockType::ShapeCard;
+}
+
+void Block::OnMouseDown() {
+  if (PassesTapGate()) OnClickDown();
+}
+
+void Block::OnMouseUp() {
+  if (PassesTapGate()) OnClickUp();
+}
+
+void Block::ShowFaceNow(bool front) {
+  eng::GameObject* hide = front ? transBack.Get() : transFront.Get();
+  eng::GameObject* show = front ? transFront.Get() : transBack.Get();
+  if (hide) {
+    hide->transform().SetLocalScale({flBeginScaleX, 1, 1});
+    hide->SetActive(false);
+  }
+  if (show) {
+    show->transform().SetLocalScale({1, 1, 1});
+    show->SetActive(true);
+  }
+}
+
+void Block::SetFaceSprites(const eng::Sprite* back, const eng::Sprite* front) {
+  if (back)
+    if (eng::SpriteRenderer* r = BackRenderer()) r->sprite = *back;
+  if (front)
+    if (eng::SpriteRenderer* r = FrontRenderer()) r->sprite = *front;
+}
+
+eng::Task Block::ShowBlock(float flWaitTime, Action actionComplete) {
+  return TurnOver(true, flWaitTime, std::move(actionComplete));
+}
+
+eng::Task Block::HideBlock(float flWaitTime, Action actionComplete) {
+  return TurnOver(false, flWaitTime, std::move(actionComplete));
+}
+
+eng::Task Block::TurnOver(bool toFront, float flWaitTime, Action actionComplete) {
+  const eng::Ref<Block> self = this;
+  isShowCard = toFront;
+  seq.Kill(false);
+  seq = {};
+  const int turn = ++nTurn_;
+  const eng::Ref<eng::GameObject> shrink = toFront ? transBack : transFront;
+  const eng::Ref<eng::GameObject> grow = toFront ? transFront : transBack;
+  // The turn is tied to the front face, so a slide (which kills the tile's own tweens) leaves
+  // it running, while the tile's destruction ends it.
+  seq = eng::Tweens::NewSequence()
+            .AppendInterval(flWaitTime)
+            .Append(ScaleXTo(shrink, flBeginScaleX, flDuration))
+            .AppendCallback([shrink, grow] {
+              if (grow) grow->SetActive(true);
+              if (shrink) shrink->SetActive(false);
+            })
+            .Append(ScaleXTo(grow, 1, flDuration))
+            .SetTarget(transFront ? transFront.Id() : gameObject()->Id())
+            .OnComplete([self, turn] {
+              if (!self) return;
+              self->seq = {};
+              self->nTurnDone_ = turn;
+            });
+  co_await eng::WaitUntil([self, turn] { return !self || self->nTurnDone_ == turn || self->nTurn_ != turn; });
+  if (!self || self->nTurnDone_ != turn) co_return;  // replaced by a later turn, or gone
+  if (actionComplete) actionComplete();
+  co_await eng::NextFrame();
+}
+
+void Block::SetSortingLayer(const char* layer, bool withHighlight) {
+  if (eng::SpriteRenderer* r = FrontRenderer()) r->sortingLayerName = layer;
+  if (eng::SpriteRenderer* r = BackRenderer()) r->sortingLayerName = layer;
+  if (withHighlight)
+    if (eng::SpriteRenderer* r = SelectRenderer()) r->sortingLayerName = layer;
+}
+
+void Block::SelectBlock() {
+  if (transSelect) transSelect->SetActive(true);
+  transform().SetPosition(transform().position() + eng::Vec3(-0.06f, 0.08f, 0));
+  SetSortingLayer("UI", true);
+}
+
+void Block::SelectBlockByHint() {
+  if (objSel) eng::Destroy(objSel.Get());
+  eng::GameObject* mark = eng::Instantiate(objSelect, gameObject());
+  objSel = mark;
+  if (mark) {
+    mark->transform().SetLocalPosition({-0.1f, 0.1f, 100});
+    // The mark lies over the lifted faces.
+    if (auto* r = mark->GetComponent<eng::SpriteRenderer>()) {
+      const eng::SpriteRenderer* front = FrontRenderer();
+      r->sortingLayerName = "UI";
+      r->sortingOrder = (front ? front->sortingOrder : 0) + 2;
+    }
+  }
+  transform().SetPosition(transform().position() + eng::Vec3(-0.06f, 0.08f, 0));
+  SetSortingLayer("UI", false);
+}
+
+void Block::UnSelectBlock() {
+  if (!gameObject() || gameObject()->destroyRequested()) return;
+  if (objSel) eng::Destroy(objSel.Get());
+  objSel = nullptr;
+  if (transSelect) transSelect->SetActive(false);
+  transform().SetPosition(transform().position() + eng::Vec3(0.06f, -0.08f, 0));
+  SetSortingLayer("Game", true);
+}
+
+void Block::MoveActionByPath(const std::vector<eng::Vec3>& lsPath) {
+  isAction = true;
+  if (Board* board = Board::Instance()) ++board->nMoveActionCount;
+  const eng::Ref<eng::GameObject> go = gameObject();
+  eng::TweenManager::Instance().KillTarget(go.Id(), false);
+  const eng::Ref<Block> self = this;
+  eng::Tweens::ToPath([go] { return go ? go->transform().position() : eng::Vec3{}; },
+                      [go](eng::Vec3 v) {
+                        if (go) go->transform().SetPosition(v);
+                      },
+                      lsPath, static_cast<float>(lsPath.size()) * 0.1f, eng::PathTiming::Total)
+      .SetEase(eng::Ease::InSine)
+      .SetTarget(go.Id())
+      .OnComplete([self] {
+        if (!self) return;
+        self->isAction = false;
+        self->ChangeOrderLayer();
+        Board* board = Board::Instance();
+        if (board) --board->nMoveActionCount;
+        if ((!board || board->nMoveActionCount <= 0) && !self->blockMoveActionComplete.Empty())
+          self->blockMoveActionComplete.Raise();
+      });
+}
+
+void Block::OnDestroy() {
+  // A tile destroyed in the middle of a slide never arrives; without this the board would wait
+  // for it for ever.
+  if (isAction)
+    if (Board* board = Board::Instance()) --board->nMoveActionCount;
+  isAction = false;
+}
+
+void Block::ChangeOrderLayer() {
+  const int order = 1500 - 100 * _point._y + 3 * _point._x;
+  if (eng::SpriteRenderer* r = FrontRenderer()) r->sortingOrder = order;
+  if (eng::SpriteRenderer* r = BackRenderer()) r->sortingOrder = order;
+  if (eng::SpriteRenderer* r = SelectRenderer()) r->sortingOrder = order + 1;
+}
+
+void Block::ChangeOrderLayer(int nIndex) {
+  const int order = 4500 + 300 * nIndex;
+  if (eng::SpriteRenderer* r = FrontRenderer()) r->sortingOrder = order;
+  if (eng::SpriteRenderer* r = BackRenderer()) r->sortingOrder = order;
+  if (eng::SpriteRenderer* r = SelectRenderer()) r->sortingOrder = order + 1;
+}
+
+}  // namespace game

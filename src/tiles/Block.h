@@ -1,0 +1,110 @@
+#pragma once
+// A tile: whatever occupies a board cell. It carries its picture id, grid point and kind, the
+// flags the board reads and writes, and turns the player's taps into calls to the board. The
+// six kinds derive from it; how a tile looks and moves lives here too (faces, turn-over,
+// selection looks, slides, drawing order).
+
+#include <functional>
+#include <vector>
+
+#include "board/Point.h"
+#include "engine/core/Math.h"
+#include "engine/input/PointerTarget.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Template.h"
+#include "engine/tasks/Task.h"
+#include "engine/tween/Sequence.h"
+#include "tiles/BlockType.h"
+#include "tiles/Notification.h"
+
+namespace eng {
+class SpriteRenderer;
+}
+
+namespace game {
+
+class Block : public eng::Component, public eng::PointerTarget {
+ public:
+  using Action = std::function<void()>;
+
+  eng::Ref<eng::GameObject> transFront;   // the picture face
+  eng::Ref<eng::GameObject> transBack;    // the back face
+  eng::Template objSelect;                // the hint mark copied onto the tile
+  eng::Ref<eng::GameObject> transSelect;  // the selection highlight; may be absent
+  Notification<Block*> showBlockActionComplete;
+  Notification<> blockMoveActionComplete;
+  int nBlockId = 0;
+  Point _point;
+  float flBeginScaleX = 0.04f;  // horizontal scale of a face turned away
+  float flDuration = 0.1f;      // each half of a turn-over, seconds
+  bool isAction = false;        // sliding
+  bool isShowCard = false;      // face-up
+  BlockType blockType = BlockType::Normal;
+  bool isDel = false;                // matched; ignores taps
+  bool blTouch = true;               // takes part in the hint search and the shuffle
+  eng::Sequence seq;                 // the turn-over in progress
+  eng::Ref<eng::GameObject> objSel;  // the hint mark on the tile
+
+  int BlockID() const { return nBlockId; }
+  // Writing the id puts the pictures of the new id on the faces at once.
+  void BlockID(int id) {
+    nBlockId = id;
+    SetSprite();
+  }
+  Point GetPoint() const { return _point; }
+  void SetPoint(Point p) { _point = p; }
+  bool CanTouch() const { return blTouch; }
+  void CanTouch(bool v) { blTouch = v; }
+  bool IsAction() const { return isAction; }
+
+  virtual void InitShowBlock() {}
+  virtual void SetSprite() {}
+  virtual void OnClickDown() {}
+  virtual void OnClickUp() {}
+
+  // A press and the release of that press on the tile, through the tap gate.
+  void OnMouseDown() override;
+  void OnMouseUp() override;
+
+  // Timed turn-overs for the caller to start; actionComplete may be empty.
+  eng::Task ShowBlock(float flWaitTime, Action actionComplete);
+  eng::Task HideBlock(float flWaitTime, Action actionComplete);
+
+  void SelectBlock();
+  void UnSelectBlock();
+  void SelectBlockByHint();
+  // Slides through world points, 0.1 s per point.
+  void MoveActionByPath(const std::vector<eng::Vec3>& lsPath);
+
+  void ChangeOrderLayer();
+  void ChangeOrderLayer(int nIndex);
+
+  // Equal when both are none, or when both sit on the same cell with the same id.
+  static bool Same(const Block* a, const Block* b);
+
+  void Start() override;
+  void OnDestroy() override;
+
+  eng::SpriteRenderer* FrontRenderer() const;
+  eng::SpriteRenderer* BackRenderer() const;
+  eng::SpriteRenderer* SelectRenderer() const;
+
+ protected:
+  bool PassesTapGate() const;
+  // Shows one face at full width and hides the other squeezed, at once.
+  void ShowFaceNow(bool front);
+  void SetFaceSprites(const eng::Sprite* back, const eng::Sprite* front);
+
+ private:
+  eng::Task TurnOver(bool toFront, float flWaitTime, Action actionComplete);
+  void SetSortingLayer(const char* layer, bool withHighlight);
+
+  int nTurn_ = 0;      // counts turn-overs started, so a replaced one knows it was replaced
+  int nTurnDone_ = 0;  // the last turn-over that played to its end
+};
+
+inline bool operator==(const Block& a, const Block& b) { return Block::Same(&a, &b); }
+
+}  // namespace game

@@ -1,0 +1,21 @@
+#include "tiles/FruitBlock.h"
+
+#include "board/Board.h"
+#include "tiles/ResourcesManage.h"
+
+namespace game {
+
+void FruitBlock::SetSprite() {
+  const ResourcesManage* art = ResourcesManage::Instance();
+  if (!art) return;
+  const eng::Sprite back = art->GetSpriteByName("carfront");
+  const eng::Sprite front = art->GetSpriteByNumber(nBlockId);
+  SetFaceSprites(&back, &front);
+}
+
+void FruitBlock::OnClickUp() {
+  if (isAction) return;
+  if (Board* board = Board::Instance()) board->SetClick(this);
+}
+
+}  // namespace game

@@ -1,0 +1,27 @@
+#include "tiles/ShapeCardBlock.h"
+
+#include "board/Board.h"
+#include "tiles/ResourcesManage.h"
+
+namespace game {
+
+void ShapeCardBlock::InitShowBlock() {
+  ShowFaceNow(true);
+  CanTouch(true);
+  isShowCard = true;
+  blockType = BlockType::ShapeCard;
+}
+
+void ShapeCardBlock::SetSprite() {
+  const ResourcesManage* art = ResourcesManage::Instance();
+  if (!art) return;
+  const eng::Sprite front = art->GetSpriteByNumber(nBlockId);
+  SetFaceSprites(nullptr, &front);
+}
+
+void ShapeCardBlock::OnClickUp() {
+  if (isAction) return;
+  if (Board* board = Board::Instance()) board->SetClick(this);
+}
+
+}  // namespace game
