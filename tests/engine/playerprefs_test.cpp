@@ -1,6 +1,8 @@
 #include "engine/store/PlayerPrefs.h"
 
 #include <gtest/gtest.h>
+
+#include "support/EnvGuard.h"
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -333,33 +335,6 @@ TEST_F(PrefsTest, KilledWriterLosesNothing) {
     fs::remove_all(folder);
   }
 }
-
-class EnvGuard {
- public:
-  explicit EnvGuard(const char* name) : name_(name) {
-    if (const char* v = std::getenv(name)) old_ = v;
-  }
-  ~EnvGuard() {
-    if (old_) {
-      setenv(name_, old_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-  void Set(const char* value) {
-    if (value) {
-      setenv(name_, value, 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-  EnvGuard(const EnvGuard&) = delete;
-  EnvGuard& operator=(const EnvGuard&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 TEST(PlayerPrefsFolder, DefaultFolderFollowsXdgThenHome) {
   struct Case {

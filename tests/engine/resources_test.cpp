@@ -1,6 +1,8 @@
 #include "engine/res/Resources.h"
 
 #include <gtest/gtest.h>
+
+#include "support/EnvGuard.h"
 #include <unistd.h>
 
 #include <cstdlib>
@@ -21,27 +23,6 @@ void WriteText(const fs::path& p, std::string_view text) {
   fs::create_directories(p.parent_path());
   std::ofstream(p, std::ios::binary) << text;
 }
-
-class EnvGuard {
- public:
-  explicit EnvGuard(const char* name) : name_(name) {
-    if (const char* v = std::getenv(name)) old_ = v;
-  }
-  ~EnvGuard() { Set(old_ ? old_->c_str() : nullptr); }
-  void Set(const char* value) {
-    if (value) {
-      setenv(name_, value, 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-  EnvGuard(const EnvGuard&) = delete;
-  EnvGuard& operator=(const EnvGuard&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 // A scratch tree: <base>/Resources is the root, <base>/secret.txt lies outside it.
 class ResourcesTest : public ::testing::Test {
