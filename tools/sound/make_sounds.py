@@ -52,8 +52,8 @@ def env(n, sr, attack=0.004, release=0.03, hold=None):
     return e
 
 
-def partials(freq, dur, sr, spec, tau, attack=0.003, release=0.04, glide=None, vibrato=(0.0, 0.0)):
-    """Additive tone. spec: [(ratio, amp, decay_speed)], tau: base decay time in s."""
+def partials(freq, dur, sr, harmonics, tau, attack=0.003, release=0.04, glide=None, vibrato=(0.0, 0.0)):
+    """Additive tone. harmonics: [(ratio, amp, decay_speed)], tau: base decay time in s."""
     t = t_axis(dur, sr)
     f = np.full_like(t, freq)
     if glide is not None:
@@ -62,7 +62,7 @@ def partials(freq, dur, sr, spec, tau, attack=0.003, release=0.04, glide=None, v
         f = f * (1 + vibrato[1] * np.sin(2 * math.pi * vibrato[0] * t) * np.clip(t / 0.15, 0, 1))
     phase = 2 * math.pi * np.cumsum(f) / sr
     out = np.zeros_like(t)
-    for ratio, amp, speed in spec:
+    for ratio, amp, speed in harmonics:
         if freq * ratio >= sr * 0.45:
             continue
         out += amp * np.sin(phase * ratio) * np.exp(-t * speed / tau)
@@ -75,8 +75,8 @@ def bell(freq, dur, sr=SR, tau=0.35):
 
 
 def pluck(freq, dur, sr=SR, tau=0.3, bright=1.5):
-    spec = [(k, 1.0 / k ** bright, 1 + 0.6 * (k - 1)) for k in range(1, 9)]
-    return partials(freq, dur, sr, spec, tau, attack=0.002)
+    harmonics = [(k, 1.0 / k ** bright, 1 + 0.6 * (k - 1)) for k in range(1, 9)]
+    return partials(freq, dur, sr, harmonics, tau, attack=0.002)
 
 
 def marimba(freq, dur, sr=SR, tau=0.28):
@@ -107,14 +107,14 @@ def band(x, sr, lo=None, hi=None, order=2, circular=False):
     n = len(x)
     pad = 0 if circular else min(n, int(0.05 * sr)) + 1024
     y = np.concatenate([x, np.zeros(pad)])
-    spec = np.fft.rfft(y)
+    spectrum = np.fft.rfft(y)
     f = np.fft.rfftfreq(len(y), 1 / sr)
     g = np.ones_like(f)
     if hi is not None:
         g /= np.sqrt(1 + (f / hi) ** (2 * order))
     if lo is not None:
         g /= np.sqrt(1 + (lo / np.maximum(f, 1e-3)) ** (2 * order))
-    return np.fft.irfft(spec * g, len(y))[:n]
+    return np.fft.irfft(spectrum * g, len(y))[:n]
 
 
 def decay(dur, sr, tau, attack=0.002):
