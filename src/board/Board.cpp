@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "board/SwapShuffle.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/render/SpriteRenderer.h"
 #include "hud/AudioManager.h"
 #include "hud/GameUI.h"
@@ -20,19 +20,6 @@ namespace game {
 namespace {
 
 constexpr int kLevelsPerChapter = 120;
-
-// Draws two indices uniformly from the list and exchanges the entries when they differ, `swaps`
-// times: the deal's own way of shuffling, kept so a seed replays the same board.
-void SwapShuffle(std::vector<int>& list, int swaps) {
-  const int n = static_cast<int>(list.size());
-  if (n < 2) return;
-  eng::Random& random = eng::Random::Global();
-  for (int i = 0; i < swaps; ++i) {
-    const int a = random.Range(0, n);
-    const int b = random.Range(0, n);
-    if (a != b) std::swap(list[static_cast<size_t>(a)], list[static_cast<size_t>(b)]);
-  }
-}
 
 }  // namespace
 

@@ -6,8 +6,9 @@
 //
 // The class is spread over several sources by responsibility: Board.cpp (start and set-up),
 // BoardMatch.cpp (selection, matching, removal), BoardMovePath.cpp (moving paths),
-// BoardTutorial.cpp (the guided first level) and BoardPlay.cpp (the operations of the clock,
-// win, shuffle and obstacle rules that the rest calls).
+// BoardTutorial.cpp (the guided first level), BoardClock.cpp (the clock, win and loss, pause,
+// leaving the scene), BoardShuffle.cpp (tiles face-down and face-up, the shuffle, the find and
+// shuffle props, the idle hint) and BoardPlay.cpp (the obstacle operations the rest calls).
 
 #include <memory>
 #include <string>
@@ -115,14 +116,37 @@ class Board : public eng::Component {
   void CheckMovePath();
   void onBlockMoveActionComplete();
 
-  // Clock, win and loss; reveal and shuffle; leaving the scene.
+  // Clock, win and loss; pause; leaving the scene.
   void OnReadyOver();
   bool TestWin();
   eng::Task ShowWinDlg();
+  void OnGameOver();
+  void onTime();   // the time prop and the coin continue
+  void onTime5();  // the video continue
+  bool OnPause();
+  void OnResume();
+  void OnRestart();
+  void OnMenu();
+  void OnNext();
+
+  // Tiles face-down and face-up, the shuffle, the props on the board, the idle hint (Update).
   eng::Task ShowAllBlock(bool blWait);
   eng::Task HideAllBlock(bool blWait);
   eng::Task ShuffleAll();
-  void OnMenu();
+  bool onFind();
+  bool onShuffle();
+  void Update() override;
+
+  // Random orders of the faces tried before one with a move is built.
+  static constexpr int kShuffleTries = 50;
+  // The touchable normal tiles, the ones a shuffle re-deals, in its scan order.
+  std::vector<eng::Ref<Block>> GetShuffleBlock() const;
+  // Turns lsId (one picture per tile of lsBlock) into an order that leaves a move: lsId itself,
+  // else up to nTries further random orders, else one built from a pair a path can join. The
+  // tiles keep their pictures; false when no order of these pictures can make a move.
+  bool DealWithMove(const std::vector<eng::Ref<Block>>& lsBlock, std::vector<int>& lsId, int nTries);
+  // Whether the board has a move now or some re-deal of the faces would give one.
+  bool CanDealMove();
 
   // Obstacles set off by a removal.
   eng::Task RemoveIce(eng::Ref<Block> b);
@@ -143,6 +167,22 @@ class Board : public eng::Component {
   uintptr_t HandlerKey() const { return reinterpret_cast<uintptr_t>(this); }
   Block* CreateTile(const eng::Template& t, int x, int y, int id);
   void ShowComboCount();
+
+  eng::Task RunReadyOver();
+  // Sets the clock bar to flFill and runs it to 0 over flMaxTime seconds.
+  void RunClock(float flFill);
+  void ClockTick();
+  void AddTime(float flFillSeconds, float flShownSeconds);
+  void FinalLoss();
+  // The loss when no re-deal can give a move: shuffling again would never end.
+  void OnDeadBoard();
+  eng::Task LossHint();
+  // Drops the selection (a selected card turns face-down again) and the hint marks.
+  void ClearSelection();
+  void ClearHintBlock();
+  // Marks the pair of the latest link count and adds it to lsHintBlock.
+  void MarkHintPair();
+  bool BuildMove(const std::vector<eng::Ref<Block>>& lsBlock, std::vector<int>& lsId);
 
   static inline eng::Ref<Board> _instance;
   bool blLaidOut = false;

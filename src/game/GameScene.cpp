@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "board/Board.h"
+#include "dialogs/DlgManage.h"
 #include "engine/input/BoxCollider2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleBurst.h"
@@ -307,6 +308,22 @@ void BuildGameScene(eng::Scene&) {
   ui->txtCanClearBlock = AddText(uiGo, "txtCanClearBlock", {0, 1}, {150, -175}, {260, 56}, 42, A::MiddleLeft);
   ui->txtComboCount = AddText(uiGo, "txtComboCount", {1, 1}, {-150, -175}, {260, 56}, 42, A::MiddleRight);
   ui->comboProgressBar = AddBar(uiGo, "comboProgressBar", {0, -175}, {360, 28}, {1, 0.55f, 0.2f, 1});
+  // The stars sit on the clock bar: the second and third where the fill greys them, the first,
+  // never lost, at the bar's empty end.
+  const Sprite gold = eng::Sprites::Load("Sprites/UI/star_gold");
+  ui->spHuiStar = eng::Sprites::Load("Sprites/UI/star_grey");
+  const float barLeft = -450, barWidth = 900;  // the clock bar's frame
+  const float starFill[3] = {0.03f, 0.215f, 0.44f};
+  eng::Ref<GameObject>* stars[3] = {&ui->objStar1, &ui->objStar2, &ui->objStar3};
+  for (int i = 0; i < 3; ++i) {
+    GameObject* star = GameObject::Create("objStar" + std::to_string(i + 1), uiGo);
+    eng::RectTransform* rt = eng::RectTransform::Of(star);
+    rt->SetAnchors(top, top);
+    rt->anchoredPosition = {barLeft + starFill[i] * barWidth, -120};
+    rt->sizeDelta = {84, 84};
+    star->AddComponent<eng::Image>(gold)->raycastTarget = false;
+    *stars[i] = star;
+  }
 
   // The board and its templates.
   const Sprite select = eng::Sprites::Load("Sprites/Board/select", kTilePixelsPerUnit);
@@ -379,13 +396,22 @@ void BuildGameScene(eng::Scene&) {
                                           .sprite = eng::Sprites::Load("Sprites/UI/ribbon")});
   board->timeProgressBar = clock;
 
-  GameObject* readyGo = GameObject::Create("GameReady");
+  // The ready sign, over the board and the HUD; it grows from nothing.
+  GameObject* readyGo = GameObject::Create("GameReady", canvasGo);
+  eng::RectTransform::Of(readyGo)->Stretch();
   GameReady* ready = readyGo->AddComponent<GameReady>();
   GameObject* sign = GameObject::Create("transReady", readyGo);
-  AddSprite(*sign, eng::Sprites::Load("Sprites/UI/ready"), "UI", kEffectOrder + 100);
-  sign->SetActive(false);  // the countdown shows it
+  eng::RectTransform* signRect = eng::RectTransform::Of(sign);
+  signRect->anchoredPosition = {0, 120};
+  signRect->sizeDelta = {630, 270};
+  sign->AddComponent<eng::Image>(eng::Sprites::Load("Sprites/UI/ready"))->raycastTarget = false;
+  sign->transform().SetLocalScale({0, 0, 1});
   ready->transReady = sign;
+  ready->ls = {eng::Sprites::Load("Sprites/UI/ready"), eng::Sprites::Load("Sprites/UI/go")};
   board->gameReady = ready;
+
+  // The dialog registry; the dialogs of the game scene are added to it as they are made.
+  GameObject::Create("DlgManage")->AddComponent<DlgManage>();
 
   GameObject* tutorial = GameObject::Create("objTutorial");
   GameObject* frame = GameObject::Create("objTutorialBlock", tutorial);

@@ -2,7 +2,7 @@
 // The game scene, built in code the way an editor would have laid it out: the run's managers
 // (when no earlier scene brought them), the two cameras, the board with its seven tile
 // templates, the bursts and the trail, the link line with its segment templates, the ready
-// countdown, the tutorial marker and the HUD.
+// countdown, the tutorial marker, the HUD with its clock and stars, and the dialog registry.
 
 #include <string>
 

@@ -42,7 +42,7 @@ class AudioManager : public eng::Component {
   // rules that choose a sound can be checked.
   void PlaySound(eAudioType type, int nIndex = 0);
   void PauseMusic() { ++nPauseMusicCount; }
-  void SwitchAudioBg(eAudioSceneBg) {}
+  void SwitchAudioBg(eAudioSceneBg SceneBg) { lsSwitchAudioBg.push_back(SceneBg); }
 
   struct Request {
     eAudioType type;
@@ -50,6 +50,7 @@ class AudioManager : public eng::Component {
   };
   std::vector<Request> lsRequested;
   int nPauseMusicCount = 0;
+  std::vector<eAudioSceneBg> lsSwitchAudioBg;  // the tracks asked for, in order
 
   void Awake() override;
 

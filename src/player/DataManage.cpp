@@ -13,4 +13,6 @@ std::string DataManage::GetSkinName() const {
   return eng::PlayerPrefs::GetInt("game_skin_key", 0) == 0 ? "mahjong" : "fruit";
 }
 
+int DataManage::GetLifeCount() const { return eng::PlayerPrefs::GetInt("life_count_key", 5); }
+
 }  // namespace game

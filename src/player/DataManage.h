@@ -35,6 +35,10 @@ class DataManage : public eng::Component {
   // setter and the rest of the stored settings.
   std::string GetSkinName() const;
 
+  // Lives left: "life_count_key", 5 when absent. The lives rules (taking, regaining, unlimited
+  // periods) come with the lives themselves; the board's restart only reads the count.
+  int GetLifeCount() const;
+
   void Awake() override;
 
  private:

@@ -65,11 +65,11 @@ TEST(Selection, TapsBeforePlayStartsAreIgnored) {
 }
 
 TEST(Selection, AnUnlinkablePairMovesTheSelection) {
-  // Two equal tiles walled in by stones; the second becomes the selection.
-  LogCapture log;  // a board without a move asks for a shuffle
-  GameWorld w = GameWorld::WithRecord(
-      Record({Cell(2, 2, 5), Cell(9, 9, 5), Cell(1, 2, 98), Cell(3, 2, 98), Cell(2, 1, 98), Cell(2, 3, 98),
-              Cell(8, 9, 98), Cell(10, 9, 98), Cell(9, 8, 98), Cell(9, 10, 98)}));
+  // Two equal tiles walled in by stones (and a pair elsewhere, so the board has a move); the
+  // second becomes the selection.
+  GameWorld w = GameWorld::WithRecord(Record(
+      {Cell(2, 2, 5), Cell(9, 9, 5), Cell(1, 2, 98), Cell(3, 2, 98), Cell(2, 1, 98), Cell(2, 3, 98),
+       Cell(8, 9, 98), Cell(10, 9, 98), Cell(9, 8, 98), Cell(9, 10, 98), Cell(5, 12, 6), Cell(6, 12, 6)}));
   w.PlayUntilStarted();
   w.Tap(2, 2);
   w.Tap(9, 9);
@@ -100,7 +100,8 @@ TEST(Selection, ACardLeftBehindTurnsFaceDownAgain) {
 }
 
 TEST(Selection, AFrozenTileClearsTheHintAndTheIdleTimerButIsNotSelected) {
-  GameWorld w = GameWorld::WithRecord(Rows(1, {Cell(6, 6, 7, 9), Cell(7, 6, 7)}));
+  // Level 8 has no idle hint, so its timer stays where the tap put it.
+  GameWorld w = GameWorld::WithRecord(Rows(1, {Cell(6, 6, 7, 9), Cell(7, 6, 7)}), {.level = 8});
   w.PlayUntilStarted();
   game::Board& b = *w.board();
   game::Block* hinted = w.TileAt(2, 1);
