@@ -292,6 +292,13 @@ void BuildGameScene(eng::Scene&) {
   cams.main->transform().SetPosition({0, 0, 0});
   cams.ui->transform().SetPosition({0, 0, 0});
 
+  // The backdrop fills the view behind everything (540 x 960 art at 100 pixels per unit).
+  GameObject* backdrop = GameObject::Create("Background");
+  auto* backdropArt = backdrop->AddComponent<eng::SpriteRenderer>(eng::Sprites::Load("Sprites/UI/background_game"));
+  backdropArt->sortingOrder = -10000;
+  const float backdropScale = 2 * kCameraSize / 9.6f;
+  backdrop->transform().SetLocalScale({backdropScale, backdropScale, 1});
+
   // The HUD first, so its start (which resets its texts) comes before the board fills them.
   GameObject* canvasGo = GameObject::Create("Canvas");
   canvasGo->AddComponent<eng::Canvas>();
