@@ -391,16 +391,17 @@ void BuildGameScene(eng::Scene&) {
       "yinLockClearTemplate", {.count = 24, .start = {0.9f, 0.92f, 1, 1}, .end = {0.6f, 0.65f, 0.75f, 0}});
   board->jinLockClearTemplate = BurstTemplate(
       "jinLockClearTemplate", {.count = 24, .start = {1, 0.85f, 0.3f, 1}, .end = {0.9f, 0.55f, 0.1f, 0}});
+  // Festive sparks, gold fading to pink, thrown up and falling back.
   board->winCaiDaiTemplate =
-      BurstTemplate("winCaiDaiTemplate", {.count = 40,
+      BurstTemplate("winCaiDaiTemplate", {.count = 60,
                                           .lifetime = 1,
-                                          .speedMin = 2,
-                                          .speedMax = 4,
-                                          .size = 0.22f,
-                                          .start = {1, 0.4f, 0.5f, 1},
-                                          .end = {0.4f, 0.6f, 1, 0},
-                                          .gravity = {0, -4},
-                                          .sprite = eng::Sprites::Load("Sprites/UI/ribbon")});
+                                          .speedMin = 3,
+                                          .speedMax = 7,
+                                          .size = 0.4f,
+                                          .start = {1, 0.85f, 0.3f, 1},
+                                          .end = {1, 0.35f, 0.6f, 0},
+                                          .gravity = {0, -6},
+                                          .sprite = eng::Sprites::Load("Sprites/UI/particle")});
   board->timeProgressBar = clock;
 
   // The ready sign, over the board and the HUD; it grows from nothing.
