@@ -27,7 +27,6 @@ const char* LaunchUsage() {
          "  --level-file FILE      read levels from FILE instead of the packaged level file\n"
          "  --script FILE          play timed pointer and key events from FILE\n"
          "  --screenshot FILE      save a PNG of the window when the script ends, then exit\n"
-         "  --autoplay             a bot plays and prints results\n"
          "  --dump-board           with --headless --level: print the laid-out board as JSON\n";
 }
 
@@ -48,8 +47,6 @@ std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& 
       o.help = true;
     } else if (a == "--headless") {
       o.headless = true;
-    } else if (a == "--autoplay") {
-      o.autoplay = true;
     } else if (a == "--dump-board") {
       o.dumpBoard = true;
     } else if (a == "--frames") {

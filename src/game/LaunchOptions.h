@@ -19,7 +19,6 @@ struct LaunchOptions {
   std::string scriptFile;
   std::string screenshotFile;
   std::string levelFile;
-  bool autoplay = false;
   bool dumpBoard = false;
 };
 
