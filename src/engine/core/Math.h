@@ -1,7 +1,9 @@
 #pragma once
 // Small value types shared by the whole engine: vectors, rectangles, colours.
 
+#include <algorithm>
 #include <cmath>
+#include <span>
 
 namespace eng {
 
@@ -57,6 +59,19 @@ struct Rect {
   constexpr Vec2 Center() const { return {x + w / 2, y + h / 2}; }
   constexpr bool operator==(const Rect&) const = default;
 };
+
+// The smallest axis-aligned rectangle holding every point (empty points: a zero rectangle).
+inline Rect BoundsOf(std::span<const Vec2> pts) {
+  if (pts.empty()) return {};
+  float x0 = pts[0].x, x1 = pts[0].x, y0 = pts[0].y, y1 = pts[0].y;
+  for (const Vec2& p : pts) {
+    x0 = std::min(x0, p.x);
+    x1 = std::max(x1, p.x);
+    y0 = std::min(y0, p.y);
+    y1 = std::max(y1, p.y);
+  }
+  return {x0, y0, x1 - x0, y1 - y0};
+}
 
 constexpr float Lerp(float a, float b, float t) { return a + (b - a) * t; }
 constexpr Vec2 Lerp(Vec2 a, Vec2 b, float t) { return a + (b - a) * t; }

@@ -43,14 +43,8 @@ Rect SpriteUv(const Sprite& s) {
 }
 
 bool Outside(const Vec2 (&c)[4], const ScreenRect& view) {
-  float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-  for (const Vec2& p : c) {
-    x0 = std::min(x0, p.x);
-    x1 = std::max(x1, p.x);
-    y0 = std::min(y0, p.y);
-    y1 = std::max(y1, p.y);
-  }
-  return !view.Overlaps(x0, y0, x1, y1);
+  const Rect b = BoundsOf(c);
+  return !view.Overlaps(b.x, b.y, b.x + b.w, b.y + b.h);
 }
 
 struct CameraFrame {

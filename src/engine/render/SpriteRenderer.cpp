@@ -46,14 +46,7 @@ Rect SpriteRenderer::bounds() const {
   const Rect b = localBounds();
   const Affine2 m = gameObject() ? Affine2::World(*gameObject()) : Affine2{};
   const Vec2 c[4] = {m({b.x, b.y}), m({b.x + b.w, b.y}), m({b.x + b.w, b.y + b.h}), m({b.x, b.y + b.h})};
-  float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-  for (const Vec2& p : c) {
-    x0 = std::min(x0, p.x);
-    x1 = std::max(x1, p.x);
-    y0 = std::min(y0, p.y);
-    y1 = std::max(y1, p.y);
-  }
-  return {x0, y0, x1 - x0, y1 - y0};
+  return BoundsOf(c);
 }
 
 }  // namespace eng

@@ -12,14 +12,7 @@ namespace {
 Rect BoxOf(RectTransform* rt) {
   Vec2 c[4];
   rt->GetCanvasCorners(c);
-  float x0 = c[0].x, x1 = x0, y0 = c[0].y, y1 = y0;
-  for (const Vec2& p : c) {
-    x0 = std::min(x0, p.x);
-    x1 = std::max(x1, p.x);
-    y0 = std::min(y0, p.y);
-    y1 = std::max(y1, p.y);
-  }
-  return {x0, y0, x1 - x0, y1 - y0};
+  return BoundsOf(c);
 }
 
 // How far (canvas units) a span [lo, lo+len] may move by `d` and still cover [vlo, vlo+vlen].

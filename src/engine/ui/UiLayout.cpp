@@ -152,13 +152,8 @@ void ApplyOwnState(const UiParts& parts, const UiNode& node, UiState& state) {
   const Rect& r = node.rect;
   const Vec2 corners[4] = {node.toCanvas({r.x, r.y}), node.toCanvas({r.x, r.y + r.h}),
                            node.toCanvas({r.x + r.w, r.y + r.h}), node.toCanvas({r.x + r.w, r.y})};
-  float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
-  for (const Vec2& p : corners) {
-    x0 = std::min(x0, p.x);
-    x1 = std::max(x1, p.x);
-    y0 = std::min(y0, p.y);
-    y1 = std::max(y1, p.y);
-  }
+  const Rect box = BoundsOf(corners);
+  float x0 = box.x, y0 = box.y, x1 = box.x + box.w, y1 = box.y + box.h;
   if (state.clipped) {
     x0 = std::max(x0, state.clipMinX);
     y0 = std::max(y0, state.clipMinY);
