@@ -8,22 +8,13 @@
 
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
+#include "engine/ui/Alignment.h"
 
 namespace eng {
 
 class LayoutGroup : public Component {
  public:
-  enum class Alignment {
-    UpperLeft,
-    UpperCenter,
-    UpperRight,
-    MiddleLeft,
-    MiddleCenter,
-    MiddleRight,
-    LowerLeft,
-    LowerCenter,
-    LowerRight,
-  };
+  using Alignment = TextAnchor;
   struct Padding {
     float left = 0, right = 0, top = 0, bottom = 0;
   };

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/ui/Alignment.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Graphic.h"
 
@@ -19,17 +20,7 @@ namespace eng {
 
 class Text : public Graphic {
  public:
-  enum class Anchor {
-    UpperLeft,
-    UpperCenter,
-    UpperRight,
-    MiddleLeft,
-    MiddleCenter,
-    MiddleRight,
-    LowerLeft,
-    LowerCenter,
-    LowerRight,
-  };
+  using Anchor = TextAnchor;
   enum class HorizontalOverflow { Wrap, Overflow };
   enum class VerticalOverflow { Truncate, Overflow };
   enum class FontStyle { Normal, Bold };
