@@ -16,7 +16,7 @@
 
 #include "board/ComputerMatch.h"
 #include "board/GameType.h"
-#include "board/Grid.h"
+#include "grid/Grid.h"
 #include "board/MovePath.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"

@@ -6,8 +6,8 @@
 #include <array>
 #include <vector>
 
-#include "board/Grid.h"
-#include "board/Point.h"
+#include "grid/Grid.h"
+#include "grid/Point.h"
 #include "engine/scene/Object.h"
 
 namespace game {

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "board/Point.h"
+#include "grid/Point.h"
 
 namespace game {
 

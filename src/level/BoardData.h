@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "board/Grid.h"
+#include "grid/Grid.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 #include "level/LevelData.h"

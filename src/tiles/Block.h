@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "board/Point.h"
+#include "grid/Point.h"
 #include "engine/core/Math.h"
 #include "engine/input/PointerTarget.h"
 #include "engine/render/Sprite.h"

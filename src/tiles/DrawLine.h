@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "board/Point.h"
+#include "grid/Point.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Template.h"
 
