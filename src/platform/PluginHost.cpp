@@ -1,0 +1,109 @@
+#include <cstdio>
+#include <map>
+
+#include "engine/core/Json.h"
+#include "engine/core/Log.h"
+#include "engine/scene/Messages.h"
+#include "engine/store/PlayerPrefs.h"
+#include "engine/time/Time.h"
+#include "platform/PlatformPlugin.h"
+
+namespace game {
+
+namespace {
+
+std::map<std::string, std::shared_ptr<PlatformPlugin>, std::less<>>& Classes() {
+  static std::map<std::string, std::shared_ptr<PlatformPlugin>, std::less<>> classes;
+  return classes;
+}
+
+std::filesystem::path& LogFolder() {
+  static std::filesystem::path folder;
+  return folder;
+}
+
+nlohmann::json ToJson(const PluginArg& a) {
+  return std::visit([](const auto& v) { return nlohmann::json(v); }, a);
+}
+
+nlohmann::json ToJson(const PluginResult& r) {
+  if (std::holds_alternative<int>(r)) return std::get<int>(r);
+  if (std::holds_alternative<std::string>(r)) return std::get<std::string>(r);
+  return nullptr;
+}
+
+// One JSON line per call or message, appended and closed at once so that a killed run keeps
+// every line written before it.
+void Append(const char* dir, const std::string& method, nlohmann::json args, nlohmann::json result) {
+  const std::filesystem::path file = PluginHost::LogFile();
+  if (file.empty()) return;
+  nlohmann::json line = {{"t", eng::Time::unscaledTime()},
+                         {"dir", dir},
+                         {"method", method},
+                         {"args", std::move(args)},
+                         {"result", std::move(result)}};
+  const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+  std::FILE* f = std::fopen(file.c_str(), "ab");
+  if (!f) {
+    static bool said = false;
+    if (!said) eng::Log("plugin: cannot write " + file.string());
+    said = true;
+    return;
+  }
+  std::fwrite(text.data(), 1, text.size(), f);
+  std::fclose(f);
+}
+
+}  // namespace
+
+void PluginHost::Register(std::string className, std::shared_ptr<PlatformPlugin> plugin) {
+  if (plugin)
+    Classes()[std::move(className)] = std::move(plugin);
+  else
+    Classes().erase(className);
+}
+
+void PluginHost::UnregisterAll() { Classes().clear(); }
+
+std::shared_ptr<PlatformPlugin> PluginHost::Find(std::string_view className) {
+  auto it = Classes().find(className);
+  return it == Classes().end() ? nullptr : it->second;
+}
+
+void PluginHost::SetLogFolder(std::filesystem::path folder) { LogFolder() = std::move(folder); }
+
+std::filesystem::path PluginHost::LogFile() {
+  std::filesystem::path folder = LogFolder();
+  if (folder.empty()) folder = eng::PlayerPrefs::FilePath().parent_path();
+  if (folder.empty()) return {};
+  return folder / "plugin-calls.jsonl";
+}
+
+PluginResult PluginHost::Call(PlatformPlugin& plugin, const std::string& method, const PluginArgs& args,
+                              PluginResultType want) {
+  std::optional<PluginResult> answer = plugin.Invoke(method, args, want);
+  PluginResult result;
+  if (!answer) {
+    eng::Log("plugin: no method \"" + method + "\"; answering as off-device");
+    if (want == PluginResultType::Int) result = 0;
+    if (want == PluginResultType::Text) result = std::string("null");
+  } else {
+    result = std::move(*answer);
+    // A plug-in that answers in another form than asked still gives the caller its form.
+    if (want == PluginResultType::None) result = std::monostate{};
+    if (want == PluginResultType::Int && !std::holds_alternative<int>(result)) result = 0;
+    if (want == PluginResultType::Text && !std::holds_alternative<std::string>(result))
+      result = std::string("null");
+  }
+  nlohmann::json jargs = nlohmann::json::array();
+  for (const PluginArg& a : args) jargs.push_back(ToJson(a));
+  Append("call", method, std::move(jargs), ToJson(result));
+  return result;
+}
+
+void PluginHost::SendBack(const std::string& method, const std::string& arg) {
+  Append("back", method, nlohmann::json::array({arg}), nullptr);
+  eng::SendMessageByName(std::string(kReceiverName), method, arg);
+}
+
+}  // namespace game
