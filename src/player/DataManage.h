@@ -1,10 +1,23 @@
 #pragma once
-// The player record: one object for the whole run, surviving every scene load. It carries the
-// hand-over between the menu and the game scene (which level to play, where the menu reopens);
-// the persistent progress is added to the same class by the record store.
+// The player record: one object for the whole run, created at start-up before any scene and
+// surviving every scene load. It carries the hand-over between the menu and the game scene
+// (which level to play, where the menu reopens) and owns everything the player keeps between
+// runs: level progress and best scores, coins and props, lives and their timers, the tile
+// skin, the daily-gift cycle, the rating prompt, the discount offer and the money spent.
+//
+// Every value lives in the engine's PlayerPrefs (one committed write per change). All time
+// rules read eng::Clock::Current(), so tests move days and hours with a ManualClock. Dates are
+// stored as UTC "yyyy-MM-dd HH:mm:ss" text; day texts are "yyyy-MM-dd", UTC except the day of
+// the login-gift cycle, which is the local calendar day.
+//
+// A stored time that lies in the future (the device clock was set back) never makes a timer
+// negative or longer than it could be: the life interval and the video wait restart at now,
+// and an unlimited-lives period keeps the length it had when it was last granted.
 
 #include <string>
+#include <string_view>
 
+#include "engine/core/DateTime.h"
 #include "engine/scene/Component.h"
 #include "player/SceneLayerType.h"
 
@@ -12,36 +25,148 @@ namespace game {
 
 class DataManage : public eng::Component {
  public:
-  // Transient hand-over values; every run starts with these.
+  // ---- constants ------------------------------------------------------------------------
+  static constexpr int m_InitCoinCount = 1500;  // coins of a new player
+  static constexpr int m_InitLifeCount = 5;     // lives of a new player, and the maximum
+  static constexpr int m_MaxSec = 900;          // seconds to regain one life
+  static constexpr int m_NoLimit = 99999;       // unlimited lives for ever / no video reward yet
+  static constexpr int m_ForEverHours = 999;    // SetFullLifeEndDate(999): unlimited for ever
+  static constexpr int m_LevelScanCount = 799;  // every scan over all levels covers 1..799
+  static constexpr int m_InitPropFindCount = 2;
+  static constexpr int m_InitPropShuffaCount = 2;
+  static constexpr int m_InitPropTimeCount = 1;
+  static constexpr int m_LifeBuyCoins = 500;         // the lives dialog's refill price
+  static constexpr int m_LifeVideoWaitSec = 300;     // lives dialog: video offered above this
+  static constexpr int m_GameVideoGiftWaitSec = 1200;  // game screen: video gift above this
+
+  // Store keys. Level keys are these prefixes plus the zero-filled global level number.
+  static constexpr std::string_view m_LevelStateKey = "LevelState_";          // + 3 digits
+  static constexpr std::string_view m_LevelBestScoreKey = "LevelBestScore_";  // + 3 digits
+  static constexpr std::string_view m_PassLevelGifKey = "pass_level_gif_key";  // + 4 digits
+  static constexpr std::string_view m_CoinCountKey = "coin_count_key";
+  static constexpr std::string_view m_PropFindKey = "prop_find_key";
+  static constexpr std::string_view m_PropShuffaKey = "prop_shuffa_key";
+  static constexpr std::string_view m_PropAddTimeKey = "prop_add_time_key";
+  static constexpr std::string_view m_LifeCountKey = "life_count_key";
+  static constexpr std::string_view m_LifeTimeKey = "life_time_key";
+  static constexpr std::string_view m_LifeByVideoKey = "life_by_video_key";
+  static constexpr std::string_view m_FullLifeEndDateKey = "full_life_end_date_key";
+  // When the running unlimited period was last lengthened (guards against a clock set back).
+  static constexpr std::string_view m_FullLifeGrantDateKey = "full_life_grant_date_key";
+  static constexpr std::string_view m_AlwayFullLifeKey = "alway_full_life_key";
+  static constexpr std::string_view m_BuyDollarCountKey = "buy_dollar_count_key";
+  static constexpr std::string_view m_GameSkinKey = "game_skin_key";
+  static constexpr std::string_view m_LoginCountKey = "login_count_key";
+  static constexpr std::string_view m_OncePlayGameKey = "once_play_game_key";
+  static constexpr std::string_view m_RateKey = "rate_key";
+  static constexpr std::string_view m_RateShowCountKey = "rate_show_count_key";
+  // The key used is this plus "_" plus the UTC day text.
+  static constexpr std::string_view m_OnceShowDiscountStoreByDayKey = "once_show_discount_store_by_day_key";
+  static constexpr std::string_view m_BuyDiscountStoreKey = "buy_discount_store_key";
+  static constexpr std::string_view m_BuyDiscountStoreStartKey = "buy_discount_store_start_key";
+  static constexpr std::string_view m_LoginKeepDateKey = "login_keep_date_key";
+  static constexpr std::string_view m_LoginKeepDayCountKey = "login_keep_day_count_key";
+  static constexpr std::string_view m_LoginKeepEveryDayKey = "login_keep_every_day_key";  // + UTC day
+
+  // ---- transient values (every run starts with these) -----------------------------------
   int m_BigLevelCount = 120;    // levels per chapter
   int m_CurrentBigLevel = 0;    // chapter, from 0
   int m_CurrentLevel = 0;       // level inside the chapter, from 1 once the selection set it
   bool ShowBuyLifeDlg = false;  // the level grid must offer lives once
   SceneLayerType CurrentSceneLayerType = SceneLayerType::Layer_None;
+  // Developer setting (--debug-levels): every level without a stored state reads as open.
+  bool blDebug = false;
+  int nInitLevelStarCount = -1;  // state of a level with no stored state; 0 when blDebug
 
   static DataManage* Instance() { return _instance.Get(); }
 
+  // ---- current level hand-over ----------------------------------------------------------
   int CurrentLevel() const { return m_CurrentLevel; }
   void CurrentLevel(int v) { m_CurrentLevel = v; }
   int CurrentBigLevel() const { return m_CurrentBigLevel; }
   void CurrentBigLevel(int v) { m_CurrentBigLevel = v; }
-
   // The global level number: level + levels per chapter x chapter.
   int GetQuanLevel() const { return m_CurrentLevel + m_BigLevelCount * m_CurrentBigLevel; }
   // No wrap: moving past the chapter's last level is the caller's business.
   void NextLevel() { ++m_CurrentLevel; }
 
-  // "mahjong" when the stored skin key is 0, otherwise "fruit". The record store adds the
-  // setter and the rest of the stored settings.
-  std::string GetSkinName() const;
+  // ---- level progress -------------------------------------------------------------------
+  // -1 locked, 0 open, 1..3 best stars. Level 1 is always open.
+  int GetLevelState(int nLev) const;
+  // Only raises: stars never go down and an open level is never locked again.
+  void SetLevelState(int nLev, int nStarCount);
+  int GetAllUnlockLevelCount() const;          // levels 1..799 with a state of 0 or more
+  int GetPassLevelCount(int nIndex) const;     // open levels of chapter nIndex (of 120)
+  int GetStarCountByBigLevel(int nIndex) const;  // stars of chapter nIndex (of 360)
+  int GetBestScore() const;                    // of the current global level
+  void SetBestScore(int nScore);               // only a higher score is kept
 
-  // Lives left: "life_count_key", 5 when absent. The lives rules (taking, regaining, unlimited
-  // periods) come with the lives themselves; the board's restart only reads the count.
+  // ---- coins and props (setters add their argument; nothing is clamped) ------------------
+  int GetCoinCount() const;
+  void SetCoinCount(int nCount);
+  int GetPropFindCount() const;
+  void SetPropFindCount(int nCount);
+  int GetPropShuffaCount() const;
+  void SetPropShuffaCount(int nCount);
+  int GetPropTimeCount() const;
+  void SetPropTimeCount(int nCount);
+  float GetBuyDollar() const;
+  void SetBuyDollar(float flCount);  // adds; above 0 in total the banner is hidden
+  int GetPassLevelGifCoins() const;  // the current level's gift-box coins; 0 = not opened
+  void SetPassLevelGifCoins(int nCount);
+
+  // ---- lives ----------------------------------------------------------------------------
   int GetLifeCount() const;
+  void AddLifeCount();   // one more life (at most 5), restarting the interval
+  void JianLifeCount();  // lose a life (not while unlimited, not below 0)
+  void SetLifeFull();
+  void SetTimeWithLife();                 // the regeneration interval starts now
+  eng::DateTime GetTimeWithLife() const;  // its start, or now when none is stored
+  // Credits regenerated lives and returns the seconds for the countdown display.
+  int GetTimeDaoJiShi();
+  // Seconds of unlimited lives left; 99999 for ever; 0 when none (and clears the end).
+  int TestJianLifeCount();
+  void SetFullLifeEndDate(int _nHour);       // lengthen by _nHour hours; 999 = for ever
+  eng::DateTime GetFullLifeEndData() const;  // the stored end, or now when none
+  void SetLifeByVideoTime();                 // a video reward was granted now
+  int TestLifeByVideoTime();                 // seconds since then; 99999 when never
+
+  // ---- skin -----------------------------------------------------------------------------
+  int GetGameSkinKey() const;
+  void SetGameSkinKey(int nValue);
+  std::string GetSkinName() const;  // "mahjong" for skin 0, otherwise "fruit"
+
+  // ---- first play and rating ------------------------------------------------------------
+  bool GetOncePlayGame();  // true only the first time it is ever called
+  bool IsRate() const;
+  void GoRate();
+  int GetRateShowCount() const;
+  void SetRateShowCount();  // adds one
+
+  // ---- daily login gift -----------------------------------------------------------------
+  int GetLoginCount0() const;  // the stored day of the cycle, no side effects
+  int GetLoginCount();         // 1..7 to reward today, or -1 (once per local day)
+
+  // ---- discount offer -------------------------------------------------------------------
+  bool GetShowDiscountStore();  // true on the first call of each UTC day until bought
+  eng::DateTime GetShowDiscountStoreStartTime() const;
+  int GetShowDiscountStoreTime() const;  // seconds since the window opened; -1 once bought
+  void SetBuyDiscountStore();
+
+  // ---- helpers shared with the widgets and tests ----------------------------------------
+  static std::string LevelStateKey(int nLev);      // LevelState_007
+  static std::string LevelBestScoreKey(int nLev);  // LevelBestScore_007
+  static std::string PassLevelGifKey(int nLev);    // pass_level_gif_key0007
+  static std::string DiscountDayKey();             // today's (UTC) announcement key
+  // Whole seconds from `from` to `to` (negative when `to` is earlier).
+  static int64_t WholeSeconds(eng::DateTime from, eng::DateTime to) { return (to - from).AsSeconds(); }
 
   void Awake() override;
+  void Start() override;
 
  private:
+  void TrackLoginDays();  // the consecutive-day analytics of start-up
+
   static inline eng::Ref<DataManage> _instance;
 };
 
