@@ -20,6 +20,7 @@
 #include "game/GameModule.h"
 #include "game/GameScene.h"
 #include "game/LaunchOptions.h"
+#include "game/LevelStart.h"
 
 namespace {
 

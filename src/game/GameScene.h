@@ -1,8 +1,8 @@
 #pragma once
-// The game scene, built in code the way an editor would have laid it out: the run's managers
-// (when no earlier scene brought them), the two cameras, the board with its seven tile
-// templates, the bursts and the trail, the link line with its segment templates, the ready
-// countdown, the tutorial marker, the HUD with its clock and stars, and the dialog registry.
+// The game scene: the run's managers (when no earlier scene brought them), the two cameras, the
+// backdrop, the HUD with its clock and stars, the board with its tile templates and bursts, the
+// ready countdown, the dialog registry, the tutorial marker and the link line. Each job has its
+// own function (GameSceneParts.h) in its own file.
 
 #include <string>
 
@@ -27,12 +27,5 @@ void EnsureManagers();
 
 // Fills the tile art lookup with the pictures under Resources/.
 void FillTileArt(ResourcesManage& art);
-
-// For starting a level straight from the command line: makes the run's managers when no scene
-// has brought them yet and sets the current chapter (from 0) and level (from 1) on the player
-// record. A non-empty levelFile is read instead of the packaged level file. Call it with the
-// engine running, then load kGameSceneName. False, with a message on standard error, when the
-// level file cannot be read.
-bool PrepareLevelStart(int chapter, int level, const std::string& levelFile = "");
 
 }  // namespace game
