@@ -1,4 +1,5 @@
-// Cost of one PlayerPrefs write: a committed WAL transaction with synchronous=NORMAL.
+// Cost of one PlayerPrefs write: a committed WAL transaction with synchronous=FULL, synced to the
+// disk before the call returns (wall time, as the sync waits without using the processor).
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -36,7 +37,7 @@ void BM_PlayerPrefsSetInt(benchmark::State& state) {
   for (auto _ : state) eng::PlayerPrefs::SetInt("coins", ++value);
   benchmark::DoNotOptimize(eng::PlayerPrefs::GetInt("coins"));
 }
-BENCHMARK(BM_PlayerPrefsSetInt);
+BENCHMARK(BM_PlayerPrefsSetInt)->UseRealTime();
 
 void BM_PlayerPrefsGetInt(benchmark::State& state) {
   PrefsFolder folder;

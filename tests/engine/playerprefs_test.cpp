@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -332,6 +333,165 @@ TEST_F(PrefsTest, KilledWriterLosesNothing) {
     for (int i = 0; i < kKeys; ++i) found += PlayerPrefs::GetInt("key" + std::to_string(i), -1) == i * 7;
     EXPECT_EQ(found, kKeys);
     PlayerPrefs::Close();
+    fs::remove_all(folder);
+  }
+}
+
+// Runs `body` in a child process that cannot write `folder` (made read-only; a root test
+// process also gives up root, which ignores permissions) and returns the child's report: empty
+// when every check held, else what failed.
+std::string RunWithoutWriteAccess(const fs::path& folder, const std::function<std::string()>& body) {
+  fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                              fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+  int fds[2];
+  if (pipe(fds) != 0) return "pipe failed";
+  const pid_t child = fork();
+  if (child == 0) {
+    close(fds[0]);
+    std::string report;
+    if (getuid() == 0 && setuid(65534) != 0) report = "cannot leave root";
+    if (report.empty()) report = body();
+    if (write(fds[1], report.data(), report.size()) < 0) _exit(2);
+    _exit(0);
+  }
+  close(fds[1]);
+  std::string report;
+  char buf[512];
+  for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) report.append(buf, static_cast<size_t>(n));
+  close(fds[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) report += " (child ended with status " + std::to_string(status) + ")";
+  return report;
+}
+
+// A record the player cannot write (a read-only folder) is still theirs: it is read, played
+// with in memory, reported once, and left byte for byte as it was.
+TEST_F(PrefsTest, ARecordInAReadOnlyFolderIsReadAndLeftUntouched) {
+  struct Case {
+    const char* name;
+    bool killedWriter;  // the last run was killed, so the -wal file still holds the values
+  };
+  for (const Case c : {Case{"closed cleanly", false}, Case{"last run killed", true}}) {
+    SCOPED_TRACE(c.name);
+    const fs::path folder = FreshTempFolder("readonly");
+    const pid_t writer = fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+      if (!PlayerPrefs::Open(folder)) _exit(3);
+      PlayerPrefs::SetInt("coin_count_key", 2345);
+      PlayerPrefs::SetString("life_time_key", "2024-01-01 10:00:00");
+      PlayerPrefs::SetFloat("buy_dollar_count_key", 4.99f);
+      if (c.killedWriter) raise(SIGKILL);
+      PlayerPrefs::Close();
+      _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(writer, &status, 0), writer);
+    EXPECT_EQ(fs::exists(folder / "prefs.db-wal"), c.killedWriter);
+    std::vector<std::pair<fs::path, std::string>> before;
+    for (const auto& e : fs::directory_iterator(folder)) before.emplace_back(e.path(), ReadBytes(e.path()));
+
+    const std::string report = RunWithoutWriteAccess(folder, [&folder] {
+      std::vector<std::string> lines;
+      const eng::LogSink old = eng::SetLogSink([&lines](std::string_view l) { lines.emplace_back(l); });
+      const bool inFile = PlayerPrefs::Open(folder);
+      std::string r;
+      if (inFile) r += "Open claimed the file is in use; ";
+      if (!PlayerPrefs::IsReadOnly()) r += "not marked read-only; ";
+      if (PlayerPrefs::GetInt("coin_count_key") != 2345) r += "coins not read; ";
+      if (PlayerPrefs::GetString("life_time_key") != "2024-01-01 10:00:00") r += "date not read; ";
+      if (std::fabs(PlayerPrefs::GetFloat("buy_dollar_count_key") - 4.99f) > 1e-4f) r += "dollars not read; ";
+      PlayerPrefs::SetInt("coin_count_key", 2000);  // play goes on, in memory
+      if (PlayerPrefs::GetInt("coin_count_key") != 2000) r += "a write in play was lost; ";
+      PlayerPrefs::Close();
+      eng::SetLogSink(old);
+      if (lines.size() != 1 || lines[0].find("progress cannot be saved") == std::string::npos)
+        r += "expected one line saying progress cannot be saved, got " + std::to_string(lines.size());
+      return r;
+    });
+    EXPECT_EQ(report, "");
+    std::vector<std::pair<fs::path, std::string>> after;
+    for (const auto& e : fs::directory_iterator(folder)) after.emplace_back(e.path(), ReadBytes(e.path()));
+    std::sort(before.begin(), before.end());
+    std::sort(after.begin(), after.end());
+    EXPECT_TRUE(before == after) << "the folder changed";
+    // Once the folder is writable again, the next run finds the values the writer left.
+    ASSERT_TRUE(PlayerPrefs::Open(folder));
+    EXPECT_FALSE(PlayerPrefs::IsReadOnly());
+    EXPECT_EQ(PlayerPrefs::GetInt("coin_count_key"), 2345);
+    PlayerPrefs::Close();
+    fs::remove_all(folder);
+  }
+}
+
+TEST_F(PrefsTest, AZeroByteRecordIsAFreshRecord) {
+  WriteBytes(folder_ / "prefs.db", "");
+  {
+    LogCapture log;
+    EXPECT_TRUE(PlayerPrefs::Open(folder_));
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_TRUE(log.Contains("is empty (0 bytes)")) << log.lines[0];
+  }
+  EXPECT_EQ(PlayerPrefs::FilePath(), folder_ / "prefs.db");
+  EXPECT_EQ(PlayerPrefs::GetInt("coin_count_key", 1500), 1500);
+  PlayerPrefs::SetInt("coin_count_key", 1400);
+  PlayerPrefs::Close();
+  EXPECT_TRUE(FilesStartingWith(folder_, "prefs.db.broken").empty()) << "nothing to keep aside";
+  LogCapture log;
+  ASSERT_TRUE(PlayerPrefs::Open(folder_));
+  EXPECT_TRUE(log.lines.empty());
+  EXPECT_EQ(PlayerPrefs::GetInt("coin_count_key"), 1400);
+}
+
+// The writer is killed while it is writing: every write it reported as done (over a pipe, after
+// the call returned) is read back by the next start, and the file passes the integrity check.
+TEST_F(PrefsTest, KilledInTheMiddleOfWritingKeepsEveryAcknowledgedWrite) {
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    const fs::path folder = FreshTempFolder("midwrite");
+    PlayerPrefs::Close();
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(fds[0]);
+      if (!PlayerPrefs::Open(folder)) _exit(3);
+      for (int i = 0;; ++i) {
+        PlayerPrefs::SetInt("LevelState_" + std::to_string(i), i % 3 + 1);
+        PlayerPrefs::SetString("date_" + std::to_string(i), std::string(200, 'a' + i % 26));
+        if (write(fds[1], &i, sizeof i) != sizeof i) _exit(4);
+      }
+    }
+    close(fds[1]);
+    int acked = -1;
+    const int killAfter = 40 + round * 37;
+    for (int v; acked < killAfter && read(fds[0], &v, sizeof v) == sizeof v;) acked = v;
+    kill(child, SIGKILL);
+    for (int v; read(fds[0], &v, sizeof v) == sizeof v;) acked = v;  // sent before it died
+    close(fds[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    ASSERT_GE(acked, killAfter);
+
+    ASSERT_TRUE(PlayerPrefs::Open(folder));
+    int found = 0;
+    for (int i = 0; i <= acked; ++i)
+      found += PlayerPrefs::GetInt("LevelState_" + std::to_string(i)) == i % 3 + 1 &&
+               PlayerPrefs::GetString("date_" + std::to_string(i)) == std::string(200, 'a' + i % 26);
+    EXPECT_EQ(found, acked + 1);
+    PlayerPrefs::Close();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2((folder / "prefs.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "ok");
+    sqlite3_finalize(st);
+    sqlite3_close(db);
     fs::remove_all(folder);
   }
 }

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -34,6 +35,7 @@ struct Store {
   fs::path file;           // empty for the in-memory store
   bool openTried = false;  // Open() ran, or the lazy in-memory store was made, since the last Close()
   bool failing = false;    // the last statement failed; keeps a broken disk from flooding the log
+  bool readOnly = false;   // values copied from a record that cannot be written
 
   void Close(bool checkpoint = true) {
     for (sqlite3_stmt** st : {&get, &set, &has, &del, &delAll}) {
@@ -44,6 +46,7 @@ struct Store {
     sqlite3_close(db);
     db = nullptr;
     file.clear();
+    readOnly = false;
   }
 };
 
@@ -169,6 +172,8 @@ Attempt TryOpen(Store& s, const fs::path& file) {
   int rc = sqlite3_open_v2(name.c_str(), &s.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) return Fail(s.db, rc, "open");
   sqlite3_busy_timeout(s.db, 3000);
+  // SQLite quietly opens a file it may not write for reading only; every later write would fail.
+  if (sqlite3_db_readonly(s.db, "main") == 1) return {Outcome::kUnavailable, "the file is read-only for this user"};
 
   // Checked before anything writes, so a damaged file is set aside as it was found.
   std::string check;
@@ -179,14 +184,13 @@ Attempt TryOpen(Store& s, const fs::path& file) {
   if (rc != SQLITE_OK) return Fail(s.db, rc, "schema check");
 
   if (onDisk) {
-    // With a write-ahead log and synchronous=NORMAL a committed write is in the -wal file when the
-    // statement returns, so a killed or crashed process loses nothing; only a power cut can drop
-    // the last few commits. In exchange no write waits for an fsync.
+    // A write-ahead log with synchronous=FULL: every committed write is synced to the disk before
+    // the call returns, so neither a killed process nor a power cut loses a write that returned.
     std::string mode;
     rc = QueryText(s.db, "PRAGMA journal_mode=WAL", mode);
     if (rc != SQLITE_OK) return Fail(s.db, rc, "journal_mode");
     if (mode != "wal") Log("PlayerPrefs: write-ahead log unavailable for " + name + "; journal mode " + mode);
-    rc = sqlite3_exec(s.db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    rc = sqlite3_exec(s.db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return Fail(s.db, rc, "synchronous");
   }
   rc = sqlite3_exec(s.db, kCreateTable, nullptr, nullptr, nullptr);
@@ -244,6 +248,81 @@ std::optional<fs::path> MoveAside(const fs::path& file) {
     if (fs::exists(from, ec)) fs::rename(from, WithSuffix(aside, companion), ec);
   }
   return aside;
+}
+
+// "file:" URI of a path, for the open flags only a URI can carry.
+std::string FileUri(const fs::path& file, std::string_view query) {
+  static const char* hex = "0123456789ABCDEF";
+  std::string uri = "file:";
+  for (unsigned char c : fs::absolute(file).string()) {
+    if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+      uri += static_cast<char>(c);
+    } else {
+      uri += '%';
+      uri += hex[c >> 4];
+      uri += hex[c & 15];
+    }
+  }
+  return uri + "?" + std::string(query);
+}
+
+// Opens `file` for reading only and checks it as TryOpen does. A database in write-ahead-log
+// mode whose folder cannot be written can still be read: plainly when its -wal and -shm files
+// exist, else as an immutable file (safe then, as no -wal holds commits the file lacks).
+Attempt OpenForReading(sqlite3*& db, const fs::path& file) {
+  std::error_code ec;
+  const fs::path wal = WithSuffix(file, "-wal");
+  const bool walHoldsCommits = fs::exists(wal, ec) && fs::file_size(wal, ec) > 0;
+  Attempt a;
+  for (const char* query : {"mode=ro", "immutable=1"}) {
+    if (db) sqlite3_close(db);
+    db = nullptr;
+    if (std::string_view(query) == "immutable=1" && walHoldsCommits) break;
+    int rc = sqlite3_open_v2(FileUri(file, query).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    if (rc != SQLITE_OK) {
+      a = Fail(db, rc, "open for reading");
+      continue;
+    }
+    std::string check;
+    rc = QueryText(db, "PRAGMA quick_check", check);
+    if (rc != SQLITE_OK) {
+      a = Fail(db, rc, "quick_check");
+      continue;
+    }
+    if (check != "ok") return {Outcome::kBroken, "quick_check: " + OneLine(check)};
+    if (auto problem = SchemaProblem(db, rc)) return {Outcome::kBroken, *problem};
+    if (rc != SQLITE_OK) {
+      a = Fail(db, rc, "schema check");
+      continue;
+    }
+    return {};
+  }
+  return a;
+}
+
+// Copies every value of a database opened for reading into the store's in-memory database.
+Attempt CopyValues(Store& s, sqlite3* from) {
+  std::string tables;
+  int rc = QueryText(from, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", tables);
+  if (rc != SQLITE_OK) return Fail(from, rc, "reading");
+  if (tables == "0") return {};
+  sqlite3_stmt* rows = nullptr;
+  sqlite3_stmt* put = nullptr;
+  rc = sqlite3_prepare_v2(from, "SELECT key, kind, ival, fval, sval FROM prefs", -1, &rows, nullptr);
+  if (rc == SQLITE_OK)
+    rc = sqlite3_prepare_v2(s.db, "INSERT OR REPLACE INTO prefs VALUES(?1, ?2, ?3, ?4, ?5)", -1, &put, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_exec(s.db, "BEGIN", nullptr, nullptr, nullptr);
+  while (rc == SQLITE_OK && (rc = sqlite3_step(rows)) == SQLITE_ROW) {
+    for (int i = 0; i < 5; ++i) sqlite3_bind_value(put, i + 1, sqlite3_column_value(rows, i));
+    rc = sqlite3_step(put);
+    sqlite3_reset(put);
+    rc = rc == SQLITE_DONE ? SQLITE_OK : rc;
+  }
+  const Attempt a = rc == SQLITE_DONE ? Attempt{} : Fail(from, rc, "copying");
+  sqlite3_exec(s.db, a.outcome == Outcome::kOk ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_finalize(rows);
+  sqlite3_finalize(put);
+  return a;
 }
 
 void OpenInMemory(Store& s) {
@@ -313,9 +392,33 @@ bool PlayerPrefs::Open(const fs::path& folder) {
     return false;
   }
   const fs::path file = folder / "prefs.db";
+  if (fs::is_regular_file(file, ec) && fs::file_size(file, ec) == 0 && !ec)
+    Log("PlayerPrefs: " + file.string() + " is empty (0 bytes); starting a fresh record in it");
   Attempt a = TryOpen(s, file);
   if (a.outcome == Outcome::kOk) return true;
   s.Close(false);
+
+  if (a.outcome == Outcome::kUnavailable && fs::is_regular_file(file, ec)) {
+    // The record is there but cannot be written (a read-only folder or file, a lock): play with
+    // what it holds, kept in memory, and leave the file exactly as it is.
+    sqlite3* reader = nullptr;
+    const Attempt r = OpenForReading(reader, file);
+    if (r.outcome == Outcome::kOk) {
+      OpenInMemory(s);
+      const Attempt copied = s.db ? CopyValues(s, reader) : Attempt{Outcome::kUnavailable, "no memory store"};
+      sqlite3_close(reader);
+      if (copied.outcome == Outcome::kOk) {
+        s.readOnly = true;
+        Log("PlayerPrefs: cannot write " + file.string() + " (" + a.why +
+            "); playing with the values it holds, but progress cannot be saved");
+        return false;
+      }
+      s.Close();
+      a = copied;
+    } else {
+      sqlite3_close(reader);
+    }
+  }
 
   if (a.outcome == Outcome::kBroken) {
     if (auto aside = MoveAside(file)) {
@@ -356,6 +459,11 @@ fs::path PlayerPrefs::DefaultFolder() {
   std::error_code ec;
   const fs::path here = fs::current_path(ec);
   return ec ? fs::path("tilelink-data") : here / "tilelink-data";
+}
+
+bool PlayerPrefs::IsReadOnly() {
+  std::lock_guard lock(Mutex());
+  return TheStore().readOnly;
 }
 
 fs::path PlayerPrefs::FilePath() {

@@ -1,10 +1,12 @@
 #pragma once
 // Small persistent key-value settings and progress (sound on/off, last level, coins...).
 //
-// Every Set is committed to disk before it returns, so Save() has nothing left to do. A key holds
-// one value of one type; reading it as another type gives the default. A store that cannot be
-// used never stops the game: a corrupt file is moved aside and a fresh one started, and if no file
-// can be used at all the values live in memory until exit. Each of these gets one log line.
+// Every Set is committed and synced to disk before it returns, so Save() has nothing left to do.
+// A key holds one value of one type; reading it as another type gives the default. A store that
+// cannot be used never stops the game: a corrupt file is moved aside and a fresh one started, and if no file
+// can be used at all the values live in memory until exit. A record that can be read but not
+// written (a read-only folder) is copied into memory and left as it is; a zero-byte file is a
+// fresh record. Each of these gets one log line.
 // All functions may be called from any thread.
 
 #include <filesystem>
@@ -26,6 +28,9 @@ class PlayerPrefs {
   static std::filesystem::path DefaultFolder();
   // The database file in use; empty while values are kept in memory or nothing is open.
   static std::filesystem::path FilePath();
+  // True when the record in the folder could be read but not written: its values were copied
+  // into memory (Open returned false and logged it once); the file stays untouched.
+  static bool IsReadOnly();
 
   static int GetInt(std::string_view key, int defaultValue = 0);
   static void SetInt(std::string_view key, int value);
