@@ -11,6 +11,7 @@
 #include "hud/GameUI.h"
 #include "level/BoardData.h"
 #include "player/DataManage.h"
+#include "screens/GameWH.h"
 #include "tiles/Block.h"
 #include "tiles/GameReady.h"
 #include "tiles/IceBlock.h"
@@ -78,7 +79,7 @@ void Board::InitGame() {
   BoardData* data = BoardData::Instance();
   flMaxTime = m_MaxTime = static_cast<float>(data->nMaxTime);
   vecBegin = data->GetBeginPostion(tile_width, tile_height);
-  // The screen fit zooms the cameras out here when the board is larger than its free area.
+  if (GameWH* fit = GameWH::Instance()) fit->FitScreen();
 
   RandomTile();
   CreateBoard();

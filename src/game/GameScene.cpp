@@ -19,6 +19,7 @@
 #include "hud/ProgressBar.h"
 #include "level/BoardData.h"
 #include "player/DataManage.h"
+#include "screens/GameWH.h"
 #include "tiles/GameReady.h"
 #include "tiles/ResourcesManage.h"
 
@@ -27,8 +28,6 @@ namespace {
 
 using eng::GameObject;
 using eng::Sprite;
-
-constexpr float kCameraSize = 8.4f;  // shows the full 11 x 12 board with room for the HUD
 
 Sprite Art(const std::string& path) { return eng::Sprites::Load(path, kTilePixelsPerUnit); }
 
@@ -139,22 +138,23 @@ void EnsureManagers() {
 void BuildGameScene(eng::Scene&) {
   EnsureManagers();
 
-  const eng::StandardCameras cams = eng::CreateStandardCameras(kCameraSize);
+  // The screen fit sets the cameras' size and centre once the board knows its extent.
+  const eng::StandardCameras cams = eng::CreateStandardCameras(GameWH::kStartSize);
   cams.main->transform().SetPosition({0, 0, 0});
   cams.ui->transform().SetPosition({0, 0, 0});
 
-  // The backdrop fills the view behind everything (540 x 960 art at 100 pixels per unit).
+  // The backdrop fills the view behind everything (540 x 960 art at 100 pixels per unit); the
+  // screen fit keeps it covering the view.
   GameObject* backdrop = GameObject::Create("Background");
   auto* backdropArt = backdrop->AddComponent<eng::SpriteRenderer>(eng::Sprites::Load("Sprites/UI/background_game"));
   backdropArt->sortingOrder = -10000;
-  const float backdropScale = 2 * kCameraSize / 9.6f;
-  backdrop->transform().SetLocalScale({backdropScale, backdropScale, 1});
 
   // The HUD first, so its start (which resets its texts) comes before the board fills them.
   GameObject* canvasGo = GameObject::Create("Canvas");
   canvasGo->AddComponent<eng::Canvas>();
   eng::RectTransform::Of(canvasGo);
   const GameHud hud = BuildGameHud(canvasGo);
+  BuildScreenFit(canvasGo, cams.main, cams.ui, backdrop);
 
   GameObject* boardGo = GameObject::Create("Board");
   Board* board = boardGo->AddComponent<Board>();

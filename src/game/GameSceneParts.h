@@ -10,14 +10,16 @@
 #include "engine/scene/Template.h"
 
 namespace eng {
+class Camera;
 class SpriteRenderer;
-}
+}  // namespace eng
 
 namespace game {
 
 class Board;
 class GameReady;
 class GameUI;
+class GameWH;
 class ProgressBar;
 
 inline constexpr int kEffectOrder = 9000;  // bursts and the link line draw over every tile
@@ -47,6 +49,10 @@ struct GameHud {
   ProgressBar* clock = nullptr;
 };
 GameHud BuildGameHud(eng::GameObject* canvas);
+
+// The safe-area manager on `canvas` and the screen fit under it, with the markers of the board's
+// free area; it fits both cameras and the backdrop to the board.
+GameWH* BuildScreenFit(eng::GameObject* canvas, eng::Camera* game, eng::Camera* effects, eng::GameObject* backdrop);
 
 // The board's seven tile templates, the ice template and its bursts. `tileBack` and `cardBack`
 // are the padded back pictures of a face-up and a face-down tile.

@@ -112,15 +112,17 @@ eng::Vec2 BoardData::GetBeginPostion(float tile_width, float tile_height) {
       }
   if (minX > maxX) {
     // No cell at all: an empty extent at the origin rather than a negative one.
-    BoardRect.w = BoardRect.h = 0;
+    BoardRect = {0, 0, 0, 0};
     return {0, 0};
   }
   const float w = static_cast<float>(maxX - minX + 1) * tile_width;
   const float h = static_cast<float>(maxY - minY + 1) * tile_height;
-  BoardRect.w = w;
-  BoardRect.h = h;
-  return {(tile_width * 0.5f - w * 0.5f) - static_cast<float>(minX) * tile_width + 0.15f - 0.06f,
-          (tile_height * 0.5f - h * 0.5f) - static_cast<float>(minY) * tile_height + 0.52f};
+  const eng::Vec2 begin{(tile_width * 0.5f - w * 0.5f) - static_cast<float>(minX) * tile_width + 0.15f - 0.06f,
+                        (tile_height * 0.5f - h * 0.5f) - static_cast<float>(minY) * tile_height + 0.52f};
+  // The extent in world units: from the outer edges of the outermost cells, one pitch a cell.
+  BoardRect = {begin.x + (static_cast<float>(minX) - 0.5f) * tile_width,
+               begin.y + (static_cast<float>(minY) - 0.5f) * tile_height, w, h};
+  return begin;
 }
 
 }  // namespace game

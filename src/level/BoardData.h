@@ -40,7 +40,8 @@ class BoardData : public eng::Component {
   bool SetLevel(int nLevel);
   // Unpacks a cell list into the three grids (every cell not named holds -1).
   void UnpackTile(std::string_view strTile);
-  // The centre of grid cell (0, 0) that centres the board's extent on the origin; sets BoardRect.
+  // The centre of grid cell (0, 0) that puts the middle of the board's extent at (0.09, 0.52);
+  // sets BoardRect to that extent in world units (lower-left corner, width, height).
   eng::Vec2 GetBeginPostion(float tile_width, float tile_height);
   eng::Rect GetBoardRect() const { return BoardRect; }
 
