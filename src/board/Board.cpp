@@ -1,6 +1,7 @@
 #include "board/Board.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "hud/AudioManager.h"
 #include "hud/GameUI.h"
+#include "hud/ProgressBar.h"
 #include "level/BoardData.h"
 #include "player/DataManage.h"
 #include "screens/GameWH.h"
@@ -16,6 +18,7 @@
 #include "tiles/GameReady.h"
 #include "tiles/IceBlock.h"
 #include "tiles/ResourcesManage.h"
+#include "tiles/TileCodes.h"
 
 namespace game {
 namespace {
@@ -113,14 +116,15 @@ void Board::RandomTile() {
   int nRandom = 0;
   for (int x = 0; x <= Heng - 2; ++x)
     for (int y = 0; y <= Shu - 2; ++y)
-      if (tile(x, y) == 1 && animal(x, y) == 0) ++nRandom;
+      if (tile(x, y) == tilecode::kRandom && animal(x, y) == 0) ++nRandom;
   if (nRandom % 2 != 0) {
     eng::Log("Board: level " + std::to_string(nCurrentLevel) + " has an odd number (" +
              std::to_string(nRandom) + ") of random cells; nothing is dealt");
     return;
   }
 
-  const int k = nCurrentBigLevel == 0 ? std::min(nCurrentLevel / 5 + 28, 42) : 42;
+  const int k =
+      nCurrentBigLevel == 0 ? std::min(nCurrentLevel / 5 + 28, tilecode::kNormalArt) : tilecode::kNormalArt;
   std::vector<int> kinds(static_cast<size_t>(k));
   for (int i = 0; i < k; ++i) kinds[static_cast<size_t>(i)] = i + 1;
   SwapShuffle(kinds, 200);
@@ -139,7 +143,7 @@ void Board::RandomTile() {
   size_t next = 0;
   for (int x = 0; x <= Heng - 2; ++x)
     for (int y = 0; y <= Shu - 2; ++y)
-      if (tile(x, y) == 1 && animal(x, y) == 0) tile(x, y) = deal[next++];
+      if (tile(x, y) == tilecode::kRandom && animal(x, y) == 0) tile(x, y) = deal[next++];
 
   const DataManage* record = DataManage::Instance();
   const int quan = nCurrentLevel + (record ? record->m_BigLevelCount : kLevelsPerChapter) * nCurrentBigLevel;
@@ -149,6 +153,52 @@ void Board::RandomTile() {
     for (int step = 0; step < 8; ++step)
       tile(TutorialIndex[step][0], TutorialIndex[step][1]) = kinds[static_cast<size_t>(step / 2)];
   }
+}
+
+void Board::Play(eAudioType type, int nIndex) {
+  if (AudioManager* audio = AudioManager::Instance()) audio->PlaySound(type, nIndex);
+}
+
+ProgressBar* Board::ComboBar() {
+  GameUI* ui = GameUI::Instance();
+  return ui ? ui->comboProgressBar.Get() : nullptr;
+}
+
+void Board::PauseBars() {
+  if (ProgressBar* clock = timeProgressBar.Get()) clock->Pause();
+  if (ProgressBar* bar = ComboBar()) bar->Pause();
+}
+
+void Board::ResumeBars() {
+  if (ProgressBar* clock = timeProgressBar.Get()) clock->Resume();
+  if (ProgressBar* bar = ComboBar()) bar->Resume();
+}
+
+eng::Task Board::WinAfterRemoval() {
+  if (_GameType == GameType::Win || !TestWin()) co_return;
+  co_await eng::Wait(0.8f);
+  if (_GameType == GameType::Win) StartCoroutine(ShowWinDlg());
+}
+
+void Board::ShowClearable() {
+  if (GameUI* ui = GameUI::Instance()) ui->SetCanClearBlock(nBlockCount);
+}
+
+void Board::OnSlideBegin() { ++nMoveActionCount; }
+
+void Board::OnSlideEnd(Block* block) {
+  --nMoveActionCount;
+  if (nMoveActionCount > 0) return;
+  // The settling goes on when the last slide ends, whichever tile made it; a tile destroyed on
+  // its way hands over to the next frame rather than to its own destruction.
+  if (!block || block->gameObject()->destroyRequested())
+    blSettlePending = true;
+  else
+    onBlockMoveActionComplete();
+}
+
+std::string Board::LevelName() const {
+  return "level " + std::to_string(nCurrentBigLevel + 1) + "-" + std::to_string(nCurrentLevel);
 }
 
 Block* Board::CreateTile(const eng::Template& t, int x, int y, int id) {
@@ -165,60 +215,84 @@ Block* Board::CreateTile(const eng::Template& t, int x, int y, int id) {
   block->BlockID(id);
   tileBlock(x, y) = block;
   block->ChangeOrderLayer();
+  Subscribe(block);
   return block;
 }
 
+void Board::Subscribe(Block* block) {
+  const eng::Ref<Board> self = this;
+  const eng::Ref<Block> tile = block;
+  block->blockClick.Add(HandlerKey(), [self](Block* b) {
+    if (self) self->SetClick(b);
+  });
+  block->cardClick.Add(HandlerKey(), [self](Block* b) {
+    if (self) self->SetCardClick(b);
+  });
+  block->blockMoveActionBegin.Add(HandlerKey(), [self] {
+    if (self) self->OnSlideBegin();
+  });
+  block->blockMoveActionComplete.Add(HandlerKey(), [self, tile] {
+    if (self) self->OnSlideEnd(tile.Get());
+  });
+}
+
 void Board::CreateBoard() {
+  namespace tc = tilecode;
   const BoardData* data = BoardData::Instance();
   const ResourcesManage* art = ResourcesManage::Instance();
-  const eng::Ref<Board> self = this;
-  auto attachMove = [this, self](Block* b) {
-    if (b)
-      b->blockMoveActionComplete.Add(HandlerKey(), [self] {
-        if (self) self->onBlockMoveActionComplete();
-      });
-  };
   for (int x = 1; x <= Heng - 2; ++x)
     for (int y = 1; y <= Shu - 2; ++y) {
       const int t = data->tile(x, y), e = data->tile_effect(x, y), a = data->tile_animal(x, y);
-      if (e == 107 || e == 108 || e == 9) {
+      // The cell as the level file wrote it (grid cells are one more), for the log lines.
+      auto skip = [&](const std::string& why) {
+        eng::Log("Board: " + LevelName() + ": cell " + std::to_string(x - 1) + "," + std::to_string(y - 1) + "," +
+                 std::to_string(t) + "|" + std::to_string(e) + "|" + std::to_string(a) + " " + why);
+      };
+      if (tc::IsOverlay(e)) {
         eng::Vec3 at = GetPoints(x, y);
-        if (e == 9) at += eng::Vec3(-0.11f, 0.081f, 0);
+        if (e == tc::kIce) at += eng::Vec3(-0.11f, 0.081f, 0);
         if (eng::GameObject* go = eng::Instantiate(iceTemplate, at, gameObject())) {
           go->name = std::to_string(x) + "x" + std::to_string(y);
           if (auto* ice = go->GetComponent<IceBlock>()) {
-            if (e != 9 && art)
+            if (e != tc::kIce && art)
               if (auto* r = ice->Renderer()) r->sprite = art->GetSpriteByNumber(e);
             ice->IceID = e;
             ice->SetPoint({x, y});
             tileIce(x, y) = ice;
           }
         }
-      } else if (e == 2) {
-        Block* card = CreateTile(cardTemplate, x, y, a < 1 ? t : a + 200);
-        attachMove(card);
-        if (card) ++nBlockCount;
+      } else if (e == tc::kCardEffect) {
+        // A + 200 must stay a number; anything that high names no tile anyway.
+        if (a >= 1 && a > std::numeric_limits<int>::max() - tc::kCardExtra) {
+          skip("hides no tile; skipped");
+          continue;
+        }
+        if (CreateTile(cardTemplate, x, y, a < 1 ? t : a + tc::kCardExtra)) ++nBlockCount;
         continue;
+      } else if (e > 0) {
+        skip("has no overlay of code " + std::to_string(e) + "; the overlay is ignored");
       }
 
       Block* b = nullptr;
       bool counted = true;
-      if (t >= 1 && t <= 49 && a <= 0) {
+      if (tc::IsNormal(t) && a <= 0) {
         b = CreateTile(blockTemplate, x, y, t);
-        attachMove(b);
-      } else if (t == 98 || t == 99) {
+      } else if (tc::IsStone(t)) {
         b = CreateTile(stoneTemplate, x, y, t);
         counted = false;
-      } else if (t >= 103 && t <= 106) {
+      } else if (tc::IsShapeStone(t)) {
         b = CreateTile(shapeTemplate, x, y, t);
-      } else if (a >= 3 && a <= 8) {
-        b = CreateTile(shapeCardTemplate, x, y, a + 200);
-      } else if (a >= 501) {
+      } else if (a >= tc::kShapeExtraFirst && a <= tc::kShapeExtraLast) {
+        b = CreateTile(shapeCardTemplate, x, y, a + tc::kCardExtra);
+      } else if (tc::IsNumber(a)) {
         b = CreateTile(numberTemplate, x, y, a);
+      } else if (t > 0 || a > 0) {
+        // Numbered cards stop at 509: the next one is opened by id + 1, and there is no art past it.
+        skip("names no tile; skipped");
       }
       if (b && counted) ++nBlockCount;
     }
-  if (GameUI* ui = GameUI::Instance()) ui->SetCanClearBlock(nBlockCount);
+  ShowClearable();
 }
 
 }  // namespace game

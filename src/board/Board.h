@@ -8,10 +8,17 @@
 // BoardMatch.cpp (selection, matching, removal), BoardMovePath.cpp (moving paths),
 // BoardTutorial.cpp (the guided first level), BoardClock.cpp (the clock, win and loss, pause,
 // leaving the scene), BoardShuffle.cpp (tiles face-down and face-up, the shuffle, the find and
-// shuffle props, the idle hint) and BoardPlay.cpp (the obstacle operations the rest calls).
+// shuffle props, the idle hint) and BoardObstacle.cpp (stones, shape stones, ice, locks and
+// numbered cards: the timed effects that clear them).
+//
+// The board never reaches into a window: everything it does runs on the engine's clock and its
+// scene objects, so the headless test world (and a tool that drives the board there) plays it
+// exactly as the window does.
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "board/ComputerMatch.h"
@@ -30,6 +37,7 @@ namespace game {
 
 class GameReady;
 class ProgressBar;
+enum class eAudioType;
 
 class Board : public eng::Component {
  public:
@@ -115,6 +123,9 @@ class Board : public eng::Component {
   std::vector<std::vector<Point>> InitMovePath(int nFangXiang) const;
   void CheckMovePath();
   void onBlockMoveActionComplete();
+  // Reads one drawn line ("x,y;x,y;..."); false, with one log line, when the piece is not a list
+  // of points on the board.
+  bool ReadDrawnLine(std::string_view strPiece, std::vector<Point>& line) const;
 
   // Clock, win and loss; pause; leaving the scene.
   void OnReadyOver();
@@ -153,20 +164,50 @@ class Board : public eng::Component {
   eng::Task OpenNextNumber(int nID);
   eng::Task RemoveShapeStone(int nTypeID, eng::Vec3 vecCenter);
   eng::Task RemoveLongZi(int nID, eng::Vec3 vecCenter);
+  // Seconds between the trails of one merge, and the flight of each.
+  static constexpr float kTrailStagger = 0.2f;
+  static constexpr float kTrailFlight = 0.16f;
 
-  // The guided first level: the taps it filters, and the marker on the current step's cell.
+  // The guided first level: the taps it filters, the step after a guided pair, and the marker on
+  // the current step's cell.
   void TutorialFirstTap(Block* block);
   bool TutorialSecondTap(Block* block);
+  eng::Task TutorialNextStep();
   void TutorialShowStep();
 
   // True once the start found a level to lay out (false: it went back to the menu).
   bool IsLaidOut() const { return blLaidOut; }
+  // "level C-L", chapter and level from 1, for log lines.
+  std::string LevelName() const;
 
  private:
   // The key the board's handlers are added under on its tiles.
   uintptr_t HandlerKey() const { return reinterpret_cast<uintptr_t>(this); }
   Block* CreateTile(const eng::Template& t, int x, int y, int id);
+  // The board's handlers on a tile it made: taps, and the slides it counts.
+  void Subscribe(Block* block);
+  void OnSlideBegin();
+  void OnSlideEnd(Block* block);
   void ShowComboCount();
+
+  // Steps that several sequences share.
+  static void Play(eAudioType type, int nIndex = 0);
+  static ProgressBar* ComboBar();
+  void PauseBars();   // the clock bar and the combo bar
+  void ResumeBars();
+  // After a removal: if the board is now won, wait 0.8 s and start the win sequence.
+  eng::Task WinAfterRemoval();
+  void ShowClearable();  // nBlockCount on the HUD
+
+  // One trail from a merge to the obstacle it clears (the tile, or else the overlay).
+  struct TrailTarget {
+    eng::Ref<Block> block;
+    eng::Ref<IceBlock> overlay;
+    eng::Vec3 offset;  // where the trail lands, from the target's position
+    const eng::Template* burst;
+  };
+  eng::Task FlyTrail(int nIndex, eng::Ref<eng::GameObject> trail, TrailTarget target);
+  eng::GameObject* MakeTrail(eng::Vec3 vecCenter, eng::GameObject* parent);
 
   eng::Task RunReadyOver();
   // Sets the clock bar to flFill and runs it to 0 over flMaxTime seconds.
@@ -186,6 +227,11 @@ class Board : public eng::Component {
 
   static inline eng::Ref<Board> _instance;
   bool blLaidOut = false;
+  // A slide ended without handing over to the settling (its tile was destroyed on the way): the
+  // next frame continues it.
+  bool blSettlePending = false;
+  // Layouts the path being settled has already passed through in this settling pass.
+  std::vector<uint64_t> lsSettleSeen;
 };
 
 }  // namespace game

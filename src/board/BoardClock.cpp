@@ -21,17 +21,8 @@ namespace {
 
 constexpr int kLastChapter = 5;  // chapters are counted from 0
 
-void Play(eAudioType type) {
-  if (AudioManager* audio = AudioManager::Instance()) audio->PlaySound(type);
-}
-
 void PauseMusic() {
   if (AudioManager* audio = AudioManager::Instance()) audio->PauseMusic();
-}
-
-ProgressBar* ComboBar() {
-  GameUI* ui = GameUI::Instance();
-  return ui ? ui->comboProgressBar.Get() : nullptr;
 }
 
 // A scene without that dialog gets nothing, which is all right: the kind is still recorded.
@@ -102,8 +93,7 @@ bool Board::TestWin() {
   for (int x = 0; x < Heng; ++x)
     for (int y = 0; y < Shu; ++y)
       if (const Block* b = tileBlock(x, y).Get(); b && b->blockType != BlockType::Stone) return false;
-  if (ProgressBar* clock = timeProgressBar.Get()) clock->Pause();
-  if (ProgressBar* bar = ComboBar()) bar->Pause();
+  PauseBars();
   if (_GameType == GameType::Win) return false;
   _GameType = GameType::Win;
   return true;
@@ -137,8 +127,7 @@ void Board::FinalLoss() {
   Play(eAudioType::SOUND_LOSE);
   _GameType = GameType::GameOver;
   // The clock has run out, or stops here when the loss comes from a board without a move.
-  if (ProgressBar* clock = timeProgressBar.Get()) clock->Pause();
-  if (ProgressBar* bar = ComboBar()) bar->Pause();
+  PauseBars();
   StartCoroutine(LossHint());
 }
 
@@ -168,8 +157,7 @@ void Board::OnResume() {
   if (_GameType == GameType::Win || _GameType == GameType::GameOver) return;
   StartCoroutine(ShowAllBlock(false));
   _GameType = GameType::Start;
-  if (ProgressBar* clock = timeProgressBar.Get()) clock->Resume();
-  if (ProgressBar* bar = ComboBar()) bar->Resume();
+  ResumeBars();
 }
 
 void Board::OnRestart() {

@@ -10,20 +10,10 @@
 #include "tiles/Block.h"
 #include "tiles/DrawLine.h"
 #include "tiles/IceBlock.h"
+#include "tiles/TileCodes.h"
 
 namespace game {
 namespace {
-
-void Play(eAudioType type, int nIndex = 0) {
-  if (AudioManager* audio = AudioManager::Instance()) audio->PlaySound(type, nIndex);
-}
-
-ProgressBar* ComboBar() {
-  GameUI* ui = GameUI::Instance();
-  return ui ? ui->comboProgressBar.Get() : nullptr;
-}
-
-bool IsShapeCard(int id) { return id >= 203 && id <= 208; }
 
 // A burst at a world point, destroyed by its own timer.
 void Burst(const eng::Template& t, eng::Vec3 at, float lifetime) {
@@ -91,9 +81,8 @@ void Board::TestLink(Block* blockA, Block* blockB) {
 
   blockB->SelectBlock();
   for (Block* b : {blockA, blockB}) {
+    // The tile keeps the board's slide handler: a slide it is still making counts until it ends.
     b->isDel = true;
-    b->blockMoveActionComplete.Remove(HandlerKey());
-    b->showBlockActionComplete.Remove(HandlerKey());
     const Point p = b->GetPoint();
     tileBlock(p._x, p._y) = nullptr;
   }
@@ -129,13 +118,13 @@ eng::Task Board::RemoveBlock(eng::Ref<Block> bA, eng::Ref<Block> bB) {
   co_await eng::Wait(0.2f);
   StartCoroutine(RemoveIce(bA));
   StartCoroutine(RemoveIce(bB));
-  if (IsShapeCard(id)) {
+  if (tilecode::IsShapeCard(id)) {
     StartCoroutine(RunFlyBlock(bA, bB));
     co_return;
   }
-  if (id > 500) StartCoroutine(OpenNextNumber(id));
+  if (id >= tilecode::kNumberFirst) StartCoroutine(OpenNextNumber(id));
   nBlockCount -= 2;
-  if (GameUI* ui = GameUI::Instance()) ui->SetCanClearBlock(nBlockCount);
+  ShowClearable();
   Play(eAudioType::SOUND_MAHJONG_CLEAR, nComboCount < 9 ? nComboCount - 1 : 6);
   for (const eng::Ref<Block>& b : {bA, bB}) {
     if (!b) continue;
@@ -145,17 +134,13 @@ eng::Task Board::RemoveBlock(eng::Ref<Block> bA, eng::Ref<Block> bB) {
     eng::Destroy(b->gameObject());
   }
   if (nBlockCount > 0) CheckMovePath();
-  if (_GameType != GameType::Win && TestWin()) {
-    co_await eng::Wait(0.8f);
-    if (_GameType == GameType::Win) StartCoroutine(ShowWinDlg());
-  }
+  co_await WinAfterRemoval();
 }
 
 eng::Task Board::RunFlyBlock(eng::Ref<Block> blockA, eng::Ref<Block> blockB) {
   if (!blockA || !blockB) co_return;  // only the scene's end destroys a matched card early
   _GameType = GameType::Pause;
-  if (ProgressBar* clock = timeProgressBar.Get()) clock->Pause();
-  if (ProgressBar* bar = ComboBar()) bar->Pause();
+  PauseBars();
 
   const int id = blockA->nBlockId;
   const Point qa = blockA->GetPoint(), qb = blockB->GetPoint();
@@ -200,7 +185,7 @@ eng::Task Board::RunFlyBlock(eng::Ref<Block> blockA, eng::Ref<Block> blockB) {
   co_await eng::Wait(1.2f);
 
   eng::TaskHandle effect;
-  if (id <= 206)
+  if (!tilecode::IsKey(id))
     effect = StartCoroutine(RemoveShapeStone(id, c));
   else
     effect = StartCoroutine(RemoveLongZi(id, c));
@@ -209,20 +194,16 @@ eng::Task Board::RunFlyBlock(eng::Ref<Block> blockA, eng::Ref<Block> blockB) {
   });
 
   nBlockCount -= 2;
-  if (GameUI* ui = GameUI::Instance()) ui->SetCanClearBlock(nBlockCount);
+  ShowClearable();
   for (const eng::Ref<Block>& b : {blockA, blockB})
     if (b) eng::Destroy(b->gameObject());
 
   _GameType = GameType::Start;
-  if (ProgressBar* clock = timeProgressBar.Get()) clock->Resume();
-  if (ProgressBar* bar = ComboBar()) bar->Resume();
+  ResumeBars();
 
   const bool hasMove = computerMatch && computerMatch->CountLink() > 0;
   if (hasMove || nBlockCount <= 0) {
-    if (_GameType != GameType::Win && TestWin()) {
-      co_await eng::Wait(0.8f);
-      if (_GameType == GameType::Win) StartCoroutine(ShowWinDlg());
-    }
+    co_await WinAfterRemoval();
   } else {
     StartCoroutine(ShuffleAll());
   }

@@ -23,17 +23,13 @@
 #include "hud/ProgressBar.h"
 #include "tiles/Block.h"
 #include "tiles/NumberCardBlock.h"
+#include "tiles/TileCodes.h"
 
 namespace game {
 namespace {
 
 constexpr float kTurnStagger = 0.012f;  // seconds between neighbouring tiles' turns
 constexpr float kIdleHintSeconds = 8;
-
-ProgressBar* ComboBar() {
-  GameUI* ui = GameUI::Instance();
-  return ui ? ui->comboProgressBar.Get() : nullptr;
-}
 
 bool AllEnded(const std::vector<eng::TaskHandle>* turns) {
   for (const eng::TaskHandle t : *turns)
@@ -68,8 +64,7 @@ void Board::MarkHintPair() {
 
 eng::Task Board::HideAllBlock(bool blWait) {
   _GameType = GameType::Pause;
-  if (ProgressBar* clock = timeProgressBar.Get()) clock->Pause();
-  if (ProgressBar* bar = ComboBar()) bar->Pause();
+  PauseBars();
   ClearSelection();
   ClearHintBlock();
 
@@ -98,7 +93,7 @@ eng::Task Board::ShowAllBlock(bool blWait) {
         turns.push_back(
             StartCoroutine(b->ShowBlock(blWait ? static_cast<float>(i) * kTurnStagger : 0, nullptr)));
         ++i;
-      } else if (b->blockType == BlockType::Number && b->nBlockId == 501) {
+      } else if (b->blockType == BlockType::Number && b->nBlockId == tilecode::kNumberFirst) {
         static_cast<NumberCardBlock*>(b)->SetTouch(true);
       }
     }
@@ -106,8 +101,7 @@ eng::Task Board::ShowAllBlock(bool blWait) {
   if (_GameType == GameType::GameOver || _GameType == GameType::Win) co_return;
   if (computerMatch && computerMatch->CountLink() > 0) {
     _GameType = GameType::Start;
-    if (ProgressBar* clock = timeProgressBar.Get()) clock->Resume();
-    if (ProgressBar* bar = ComboBar()) bar->Resume();
+    ResumeBars();
   } else {
     StartCoroutine(ShuffleAll());
   }
@@ -212,7 +206,7 @@ eng::Task Board::ShuffleAll() {
     co_return;
   }
   _GameType = GameType::None;
-  if (AudioManager* audio = AudioManager::Instance()) audio->PlaySound(eAudioType::SOUND_PROP_RESET);
+  Play(eAudioType::SOUND_PROP_RESET);
   co_await HideAllBlock(true);
 
   std::vector<eng::Ref<Block>> lsBlock = GetShuffleBlock();
@@ -236,8 +230,21 @@ eng::Task Board::ShuffleAll() {
 bool Board::onFind() {
   ClearSelection();
   if (!lsHintBlock.empty()) return false;
+  // The pair of the latest count may have left the board since (matched and on its way out, or
+  // moved by a slide): count again, so the prop is only spent on a pair the player can see.
+  auto stillThere = [this](const eng::Ref<Block>& b) {
+    if (!b || b->isDel) return false;
+    const Point p = b->GetPoint();
+    return tileBlock(p._x, p._y).Get() == b.Get();
+  };
+  if (computerMatch) {
+    const std::vector<eng::Ref<Block>>& pair = computerMatch->GetCanLinkBlock();
+    if (pair.size() < 2 || !std::all_of(pair.begin(), pair.end(), stillThere)) computerMatch->CountLink();
+  }
   MarkHintPair();
-  return true;
+  if (lsHintBlock.size() >= 2) return true;
+  ClearHintBlock();
+  return false;
 }
 
 bool Board::onShuffle() {
@@ -247,6 +254,10 @@ bool Board::onShuffle() {
 }
 
 void Board::Update() {
+  if (blSettlePending && nMoveActionCount <= 0) {
+    blSettlePending = false;
+    CheckMovePath();
+  }
   if (nCurrentBigLevel != 0 || nCurrentLevel < 2 || nCurrentLevel > 7) return;
   if (_GameType != GameType::Start || !isTimeStart) return;
   flTime += eng::Time::deltaTime();

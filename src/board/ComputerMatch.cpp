@@ -39,6 +39,7 @@
 #include "board/Board.h"
 #include "tiles/Block.h"
 #include "tiles/IceBlock.h"
+#include "tiles/TileCodes.h"
 
 namespace game {
 
@@ -188,7 +189,7 @@ int ComputerMatch::CountLink() {
       const Block* h = board->tileBlock(x, y).Get();
       const int id = h->nBlockId;
       // Stones and shape stones never make a move; everything else does.
-      if (id <= 200 && !(id >= 1 && id <= 89)) continue;
+      if (!tilecode::CanMakeMove(id)) continue;
       auto q = std::lower_bound(lsCandidate_.begin(), lsCandidate_.end(), id,
                                 [](const Candidate& c, int v) { return c.id < v; });
       for (; q != lsCandidate_.end() && q->id == id; ++q) {

@@ -1,6 +1,5 @@
 #include "tiles/Block.h"
 
-#include "board/Board.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/TweenManager.h"
@@ -160,8 +159,9 @@ void Block::UnSelectBlock() {
 }
 
 void Block::MoveActionByPath(const std::vector<eng::Vec3>& lsPath) {
+  const bool blTakesOver = isAction;
   isAction = true;
-  if (Board* board = Board::Instance()) ++board->nMoveActionCount;
+  if (!blTakesOver) blockMoveActionBegin.Raise();
   const eng::Ref<eng::GameObject> go = gameObject();
   eng::TweenManager::Instance().KillTarget(go.Id(), false);
   const eng::Ref<Block> self = this;
@@ -176,19 +176,16 @@ void Block::MoveActionByPath(const std::vector<eng::Vec3>& lsPath) {
         if (!self) return;
         self->isAction = false;
         self->ChangeOrderLayer();
-        Board* board = Board::Instance();
-        if (board) --board->nMoveActionCount;
-        if ((!board || board->nMoveActionCount <= 0) && !self->blockMoveActionComplete.Empty())
-          self->blockMoveActionComplete.Raise();
+        self->blockMoveActionComplete.Raise();
       });
 }
 
 void Block::OnDestroy() {
-  // A tile destroyed in the middle of a slide never arrives; without this the board would wait
-  // for it for ever.
-  if (isAction)
-    if (Board* board = Board::Instance()) --board->nMoveActionCount;
+  // A tile destroyed in the middle of a slide never arrives; it still ends its slide, so nobody
+  // waits for it for ever.
+  if (!isAction) return;
   isAction = false;
+  blockMoveActionComplete.Raise();
 }
 
 void Block::ChangeOrderLayer() {

@@ -1,8 +1,9 @@
 #pragma once
 // A tile: whatever occupies a board cell. It carries its picture id, grid point and kind, the
-// flags the board reads and writes, and turns the player's taps into calls to the board. The
-// six kinds derive from it; how a tile looks and moves lives here too (faces, turn-over,
-// selection looks, slides, drawing order).
+// flags the board reads and writes, and reports the player's taps and its slides through
+// notifications that the board subscribes to when it creates the tile (a tile never reaches for
+// the board). The six kinds derive from it; how a tile looks and moves lives here too (faces,
+// turn-over, selection looks, slides, drawing order).
 
 #include <functional>
 #include <vector>
@@ -34,7 +35,13 @@ class Block : public eng::Component, public eng::PointerTarget {
   eng::Template objSelect;                // the hint mark copied onto the tile
   eng::Ref<eng::GameObject> transSelect;  // the selection highlight; may be absent
   Notification<Block*> showBlockActionComplete;
+  // A slide starts; not raised when a new slide takes over from a running one, which the tile
+  // carries on as the same slide.
+  Notification<> blockMoveActionBegin;
+  // A slide ends: the tile arrived, or it was destroyed on the way.
   Notification<> blockMoveActionComplete;
+  Notification<Block*> blockClick;  // the player picked this tile
+  Notification<Block*> cardClick;   // the player tapped this face-down card
   int nBlockId = 0;
   Point _point;
   float flBeginScaleX = 0.04f;  // horizontal scale of a face turned away
@@ -75,7 +82,7 @@ class Block : public eng::Component, public eng::PointerTarget {
   void SelectBlock();
   void UnSelectBlock();
   void SelectBlockByHint();
-  // Slides through world points, 0.1 s per point.
+  // Slides through world points, 0.1 s per point; a slide already running stops where it is.
   void MoveActionByPath(const std::vector<eng::Vec3>& lsPath);
 
   void ChangeOrderLayer();

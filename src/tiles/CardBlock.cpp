@@ -1,6 +1,5 @@
 #include "tiles/CardBlock.h"
 
-#include "board/Board.h"
 #include "tiles/ResourcesManage.h"
 
 namespace game {
@@ -21,7 +20,7 @@ void CardBlock::SetSprite() {
 
 void CardBlock::OnClickUp() {
   if (isAction || isShowCard) return;
-  if (Board* board = Board::Instance()) board->SetCardClick(this);
+  cardClick.Raise(this);
 }
 
 }  // namespace game

@@ -1,6 +1,5 @@
 #include "tiles/FruitBlock.h"
 
-#include "board/Board.h"
 #include "tiles/ResourcesManage.h"
 
 namespace game {
@@ -15,7 +14,7 @@ void FruitBlock::SetSprite() {
 
 void FruitBlock::OnClickUp() {
   if (isAction) return;
-  if (Board* board = Board::Instance()) board->SetClick(this);
+  blockClick.Raise(this);
 }
 
 }  // namespace game

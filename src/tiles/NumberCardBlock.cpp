@@ -1,6 +1,5 @@
 #include "tiles/NumberCardBlock.h"
 
-#include "board/Board.h"
 #include "tiles/ResourcesManage.h"
 
 namespace game {
@@ -21,7 +20,7 @@ void NumberCardBlock::SetSprite() {
 
 void NumberCardBlock::OnClickUp() {
   if (isAction) return;
-  if (Board* board = Board::Instance()) board->SetClick(this);
+  blockClick.Raise(this);
 }
 
 void NumberCardBlock::SetTouch(bool blTrue) {

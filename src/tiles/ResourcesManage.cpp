@@ -2,6 +2,7 @@
 
 #include "engine/scene/Template.h"
 #include "player/DataManage.h"
+#include "tiles/TileCodes.h"
 
 namespace game {
 namespace {
@@ -16,23 +17,26 @@ bool IsMahjongSkin() {
 void ResourcesManage::Awake() { eng::ClaimSingleton(_instance, this, true); }
 
 eng::Sprite ResourcesManage::GetSpriteByNumber(int nNumber) const {
-  if (nNumber >= 103 && nNumber <= 106) return StoneShape[static_cast<size_t>(nNumber - 103)];
-  if (nNumber == 107) return SuoLian[0];
-  if (nNumber == 108) return SuoLian[1];
+  if (tilecode::IsShapeStone(nNumber))
+    return StoneShape[static_cast<size_t>(nNumber - tilecode::kShapeStoneFirst)];
+  if (nNumber == tilecode::kGoldLock) return SuoLian[0];
+  if (nNumber == tilecode::kSilverLock) return SuoLian[1];
   return IsMahjongSkin() ? GetMahjongSprite(nNumber) : GetFruitSprite(nNumber);
 }
 
 eng::Sprite ResourcesManage::GetMahjongSprite(int nNumber) const {
-  if (nNumber >= 1 && nNumber <= 42) return MahjongSprite[static_cast<size_t>(nNumber - 1)];
-  if (nNumber >= 203 && nNumber <= 208) return MahjongShape[static_cast<size_t>(nNumber - 203)];
-  if (nNumber >= 501 && nNumber <= 509) return MahjongNumber[static_cast<size_t>(nNumber - 501)];
+  if (nNumber >= tilecode::kNormalFirst && nNumber <= tilecode::kNormalArt)
+    return MahjongSprite[static_cast<size_t>(nNumber - tilecode::kNormalFirst)];
+  if (tilecode::IsShapeCard(nNumber)) return MahjongShape[static_cast<size_t>(nNumber - tilecode::kShapeCardFirst)];
+  if (tilecode::IsNumber(nNumber)) return MahjongNumber[static_cast<size_t>(nNumber - tilecode::kNumberFirst)];
   return {};
 }
 
 eng::Sprite ResourcesManage::GetFruitSprite(int nNumber) const {
-  if (nNumber >= 1 && nNumber <= 42) return FruitSprite[static_cast<size_t>(nNumber - 1)];
-  if (nNumber >= 203 && nNumber <= 208) return FruitShape[static_cast<size_t>(nNumber - 203)];
-  if (nNumber >= 501 && nNumber <= 509) return FruitNumber[static_cast<size_t>(nNumber - 501)];
+  if (nNumber >= tilecode::kNormalFirst && nNumber <= tilecode::kNormalArt)
+    return FruitSprite[static_cast<size_t>(nNumber - tilecode::kNormalFirst)];
+  if (tilecode::IsShapeCard(nNumber)) return FruitShape[static_cast<size_t>(nNumber - tilecode::kShapeCardFirst)];
+  if (tilecode::IsNumber(nNumber)) return FruitNumber[static_cast<size_t>(nNumber - tilecode::kNumberFirst)];
   return {};
 }
 
@@ -54,9 +58,9 @@ eng::Sprite ResourcesManage::GetFruitSprite(std::string_view strName) const {
 }
 
 eng::Sprite ResourcesManage::GetSpriteNumberClose(int nNumber) const {
-  // Ids outside 501..509 would read past the table; they have no closed face.
-  if (nNumber < 501 || nNumber > 509) return {};
-  return StoneNumber[static_cast<size_t>(nNumber - 501)];
+  // Ids outside the numbered cards would read past the table; they have no closed face.
+  if (!tilecode::IsNumber(nNumber)) return {};
+  return StoneNumber[static_cast<size_t>(nNumber - tilecode::kNumberFirst)];
 }
 
 }  // namespace game

@@ -1,6 +1,5 @@
 #include "tiles/ShapeCardBlock.h"
 
-#include "board/Board.h"
 #include "tiles/ResourcesManage.h"
 
 namespace game {
@@ -21,7 +20,7 @@ void ShapeCardBlock::SetSprite() {
 
 void ShapeCardBlock::OnClickUp() {
   if (isAction) return;
-  if (Board* board = Board::Instance()) board->SetClick(this);
+  blockClick.Raise(this);
 }
 
 }  // namespace game

@@ -231,5 +231,6 @@ INSTANTIATE_TEST_SUITE_P(
         MovePathCase{"APairOfNumbersIsADrawnLine", "1,2", {{{{2, 3}}}}},
         MovePathCase{
             "DrawnLinesAreStoredLastPointFirst", "0,0;1,0|5,5;5,6", {{{{2, 1}, {1, 1}}, {{6, 7}, {6, 6}}}}},
-        MovePathCase{"BrokenAndRepeatedPointsAreSkipped", "0,0;x;1,0;0,0;20,3", {{{{2, 1}, {1, 1}}}}}),
+        MovePathCase{"ARepeatedPointIsSkipped", "0,0;1,0;0,0", {{{{2, 1}, {1, 1}}}}},
+        MovePathCase{"ABrokenPieceGivesNoLineTheRestStays", "0,0;x;1,0|5,5;5,6", {{{{6, 7}, {6, 6}}}}}),
     [](const ::testing::TestParamInfo<MovePathCase>& i) { return std::string(i.param.name); });

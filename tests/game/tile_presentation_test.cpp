@@ -148,33 +148,51 @@ TEST(SelectionLook, HintsOnTilesDestroyedMeanwhileAreSkipped) {
   EXPECT_EQ(w.board()->currentBlock.Get(), w.TileAt(6, 6));
 }
 
-TEST(Slide, APathOfFourPointsTakesFourTenthsAndTheLastArrivalReports) {
+TEST(Slide, APathOfFourPointsTakesFourTenthsAndEachArrivalReports) {
   GameWorld w = GameWorld::WithRecord(kTwoPairs);
   w.PlayUntilStarted();
   game::Board& board = *w.board();
   game::Block* a = w.TileAt(2, 2);
   game::Block* c = w.TileAt(6, 6);
-  int reports = 0;
-  for (game::Block* b : {a, c}) b->blockMoveActionComplete.Add(1, [&reports] { ++reports; });
+  std::vector<game::Block*> arrived;
+  for (game::Block* b : {a, c}) b->blockMoveActionComplete.Add(1, [&arrived, b] { arrived.push_back(b); });
   const std::vector<eng::Vec3> four{board.GetPoints(2, 3), board.GetPoints(2, 4), board.GetPoints(2, 5),
                                     board.GetPoints(2, 6)};
   a->SetPoint({2, 6});
   a->MoveActionByPath(four);
   c->MoveActionByPath({board.GetPoints(6, 7), board.GetPoints(6, 8)});
   EXPECT_TRUE(a->IsAction());
-  EXPECT_EQ(board.nMoveActionCount, 2);
+  EXPECT_EQ(board.nMoveActionCount, 2) << "the board counts the slides its tiles report";
   w.Step(0.21f);
   EXPECT_FALSE(c->IsAction());
   EXPECT_EQ(board.nMoveActionCount, 1);
-  EXPECT_EQ(reports, 0) << "another tile is still sliding";
+  EXPECT_EQ(arrived, std::vector<game::Block*>{c});
   w.Step(0.17f);
   EXPECT_TRUE(a->IsAction());
   w.Step(0.03f);
   EXPECT_FALSE(a->IsAction());
   EXPECT_EQ(board.nMoveActionCount, 0);
-  EXPECT_EQ(reports, 1);
+  EXPECT_EQ(arrived, (std::vector<game::Block*>{c, a}));
   EXPECT_EQ(a->transform().position(), board.GetPoints(2, 6));
   EXPECT_EQ(a->FrontRenderer()->sortingOrder, 1500 - 600 + 6) << "the order follows the new cell";
+}
+
+TEST(Slide, ANewSlideTakesOverTheRunningOneAsTheSameSlide) {
+  GameWorld w = GameWorld::WithRecord(kTwoPairs);
+  w.PlayUntilStarted();
+  game::Board& board = *w.board();
+  game::Block* a = w.TileAt(2, 2);
+  int arrivals = 0;
+  a->blockMoveActionComplete.Add(1, [&arrivals] { ++arrivals; });
+  a->MoveActionByPath({board.GetPoints(2, 3), board.GetPoints(2, 4), board.GetPoints(2, 5)});
+  w.Step(0.1f);
+  a->MoveActionByPath({board.GetPoints(2, 3)});
+  EXPECT_EQ(board.nMoveActionCount, 1) << "cut short, the first slide ended";
+  w.Step(0.12f);
+  EXPECT_FALSE(a->IsAction());
+  EXPECT_EQ(board.nMoveActionCount, 0);
+  EXPECT_EQ(arrivals, 1);
+  EXPECT_EQ(a->transform().position(), board.GetPoints(2, 3));
 }
 
 TEST(Slide, ATileDestroyedWhileSlidingStopsCountingAsSliding) {
