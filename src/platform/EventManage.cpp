@@ -12,6 +12,7 @@
 #include "platform/AdjustTokens.h"
 #include "platform/OrvanAdSDK.h"
 #include "platform/PlatformPlugin.h"
+#include "player/DataManage.h"
 
 namespace game {
 
@@ -99,27 +100,26 @@ void EventManage::BuyCoinsByInvalid(const std::string&) {
 void EventManage::BuyCoinsOk_IOS_CallBack(const std::string&) {}
 
 void EventManage::UpdateRankScore(const std::string&) {
-  int count = 0;
-  for (int lev = 1; lev <= 799; ++lev) {
-    char key[32];
-    std::snprintf(key, sizeof key, "LevelState_%03d", lev);
-    int state = eng::PlayerPrefs::GetInt(key, -1);
-    if (lev == 1 && state == -1) state = 0;
-    if (state >= 0) ++count;
+  DataManage* record = DataManage::Instance();
+  if (!record) {
+    eng::Log("EventManage: UpdateRankScore before the player record exists; dropped");
+    return;
   }
-  OrvanAdSDK::SetRankValue(count, 0);
+  OrvanAdSDK::SetRankValue(record->GetAllUnlockLevelCount(), 0);
 }
 
 void EventManage::GAPurchase(const std::string&) {}
 
 // A cancelled purchase: if the network is down the player could not have paid, so the shop
-// says "no connection" (2) instead of "cancelled" (1).
+// says "no connection" (2) instead of "cancelled" (1). Any answer from the web host, even an
+// HTTP error page, shows that the connection works; only no answer at all (refused, no route,
+// timed out) counts as no connection.
 eng::Task EventManage::TestConnect() {
   std::shared_ptr<eng::WebRequest> request =
       eng::WebRequest::Get(strTestConnectUrl, flTestConnectTimeout);
   eng::WaitUntil answered([request] { return request->IsDone(); });
   co_await answered;
-  const bool failed = !request->error().empty();
+  const bool failed = request->status() == 0;
   if (auto error = actionBuyError) error(failed ? 2 : 1);
 }
 

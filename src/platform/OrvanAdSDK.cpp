@@ -4,6 +4,7 @@
 
 #include "engine/store/PlayerPrefs.h"
 #include "platform/AdjustTokens.h"
+#include "player/DataManage.h"
 
 namespace game {
 
@@ -104,7 +105,7 @@ void OrvanAdSDK::onBuyCoins(int nCoins) { AndroidCall("BuyCoins", {nCoins}); }
 
 void OrvanAdSDK::onRate() {
   // Rating through the store page counts as rated, like accepting the prompt.
-  if (eng::PlayerPrefs::GetInt("rate_key", 0) == 0) eng::PlayerPrefs::SetInt("rate_key", 1);
+  if (DataManage* record = DataManage::Instance()) record->GoRate();
   AndroidCall("on_Rate");
 }
 void OrvanAdSDK::onRank() { AndroidCall("on_Rank"); }

@@ -1,0 +1,193 @@
+// The desktop plug-in: its rewarded video and purchase panel, driven through their buttons the
+// way a player uses them, and its answers to the other calls.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "bridge_fixture.h"
+#include "engine/Engine.h"
+#include "engine/backend/headless/RecordingRenderer.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
+#include "engine/res/Resources.h"
+#include "engine/time/Time.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "platform/DesktopPlugin.h"
+#include "platform/PluginOverlay.h"
+#include "support/EnvGuard.h"
+#include "support/LogCapture.h"
+
+using game::EventManage;
+using game::OrvanAdSDK;
+using game::PluginOverlay;
+
+namespace {
+
+class DesktopPluginTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    bridgetest::UseFreshStore();
+    eng::Resources::SetRoot(std::filesystem::path(TILELINK_SOURCE_DIR) / "Resources");
+    game::PluginHost::SetLogFolder({});
+    game::InstallPlatform(true);
+    receiver = EventManage::Instance();
+    ASSERT_TRUE(receiver);
+  }
+  void TearDown() override { game::PluginHost::UnregisterAll(); }
+
+  // A press and release on the middle of a widget, as the player's finger does it.
+  void Tap(const eng::Ref<eng::Button>& bt) {
+    ASSERT_TRUE(bt);
+    eng::Vec2 c[4];
+    bt->GetComponent<eng::RectTransform>()->GetScreenCorners(c);
+    const eng::Vec2 mid{(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
+    eng::Input::QueuePointer(eng::PointerEvent::Type::Down, mid);
+    eng::Input::QueuePointer(eng::PointerEvent::Type::Up, mid);
+    world.Frame();
+  }
+  PluginOverlay* overlay() const { return PluginOverlay::Instance(); }
+  std::vector<std::string> BackMessages() const {
+    std::vector<std::string> out;
+    std::ifstream in(game::PluginHost::LogFile());
+    for (std::string line; std::getline(in, line);)
+      if (line.find("\"dir\":\"back\"") != std::string::npos) out.push_back(line);
+    return out;
+  }
+
+  eng::TestWorld world;
+  eng::RecordingRenderer rec{world.engine(), 540, 960};
+  eng::InputSystem input{world.engine()};
+  EventManage* receiver = nullptr;
+  std::vector<std::string> seen;
+};
+
+}  // namespace
+
+TEST_F(DesktopPluginTest, AVideoWatchedToTheEndGrantsTheRewardInALaterFrame) {
+  EXPECT_TRUE(receiver->HasVideo());
+  int watched = 0;
+  receiver->PlayVideo([&] { ++watched; });
+  ASSERT_TRUE(overlay() && overlay()->VideoShown());
+  world.Frame();
+  EXPECT_EQ(overlay()->txtVideoCount->text, "Reward in 5 s");
+  world.Step(PluginOverlay::kVideoSeconds - 1.5f);
+  EXPECT_EQ(overlay()->txtVideoCount->text, "Reward in 2 s");
+  EXPECT_NEAR(overlay()->imgVideoBar->fillAmount, 0.7f, 0.02f);
+  eng::Time::SetTimeScale(0);  // a paused game does not stop the video
+  while (overlay()->VideoShown()) world.Frame();
+  EXPECT_EQ(watched, 0) << "the completion is a message, delivered in the next frame";
+  world.Frame();
+  EXPECT_EQ(watched, 1);
+  eng::Time::SetTimeScale(1);
+  world.Step(3);
+  EXPECT_EQ(watched, 1);
+  EXPECT_EQ(BackMessages().size(), 1u);
+}
+
+TEST_F(DesktopPluginTest, AVideoClosedEarlyGrantsNothing) {
+  int watched = 0;
+  receiver->PlayVideo([&] { ++watched; });
+  world.Step(2);
+  Tap(overlay()->btVideoClose);
+  EXPECT_FALSE(overlay()->VideoShown());
+  world.Step(PluginOverlay::kVideoSeconds * 2);
+  EXPECT_EQ(watched, 0);
+  EXPECT_TRUE(BackMessages().empty());
+
+  receiver->PlayVideo([&] { ++watched; });  // a new video starts its countdown afresh
+  world.Frame();
+  EXPECT_EQ(overlay()->txtVideoCount->text, "Reward in 5 s");
+}
+
+TEST_F(DesktopPluginTest, ThePurchasePanelAnswersWithEachOfItsButtons) {
+  struct Case {
+    const char* button;
+    std::vector<std::string> want;
+  };
+  // Cancel runs the probe; a host that cannot be reached makes the answer "no connection".
+  EnvGuard noProxy("no_proxy");
+  noProxy.Set("127.0.0.1");
+  EventManage::strTestConnectUrl = "http://127.0.0.1:1/";
+  const Case cases[] = {{"Buy", {"done:6"}}, {"Cancel", {"error:2"}}, {"Fail", {"error:2"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    seen.clear();
+    receiver->onBuy(
+        6, [this](int n) { seen.push_back("done:" + std::to_string(n)); },
+        [this](int code) { seen.push_back("error:" + std::to_string(code)); });
+    ASSERT_TRUE(overlay()->PurchaseShown());
+    world.Frame();
+    EXPECT_EQ(overlay()->txtProduct->text, "Product 6");
+    const std::string b = c.button;
+    Tap(b == "Buy" ? overlay()->btBuy : b == "Cancel" ? overlay()->btCancel : overlay()->btFail);
+    EXPECT_FALSE(overlay()->PurchaseShown());
+    for (int i = 0; i < 600 && seen.empty(); ++i) world.Frame();
+    EXPECT_EQ(seen, c.want);
+  }
+  const auto back = BackMessages();
+  ASSERT_EQ(back.size(), 3u);
+  EXPECT_NE(back[0].find("\"onBuyComplete\""), std::string::npos);
+  EXPECT_NE(back[0].find("[\"6\"]"), std::string::npos);
+  EXPECT_NE(back[1].find("\"BuyCoinsCancel\""), std::string::npos);
+  EXPECT_NE(back[2].find("\"BuyCoinsByInvalid\""), std::string::npos);
+  EXPECT_EQ(eng::PlayerPrefs::GetInt("OncePayUser", 0), 1);
+  EventManage::strTestConnectUrl = "https://www.example.com/";
+}
+
+TEST_F(DesktopPluginTest, TheOverlayStaysAboveEverythingAndCatchesPresses) {
+  receiver->onBuy(1, nullptr, nullptr);
+  eng::Canvas* canvas = overlay()->GetComponent<eng::Canvas>();
+  ASSERT_TRUE(canvas);
+  EXPECT_GE(canvas->sortingOrder, 10000);
+  world.LoadScene("Elsewhere", [](eng::Scene&) {});
+  ASSERT_TRUE(overlay()) << "survives scene loads";
+  EXPECT_TRUE(overlay()->PurchaseShown());
+}
+
+TEST_F(DesktopPluginTest, ExitAsksFirstAndQuitsOnYes) {
+  OrvanAdSDK::onExit();
+  ASSERT_TRUE(overlay()->QuitShown());
+  Tap(overlay()->btQuitNo);
+  EXPECT_FALSE(overlay()->QuitShown());
+  EXPECT_FALSE(world.engine().QuitRequested());
+  OrvanAdSDK::onExit();
+  Tap(overlay()->btQuitYes);
+  EXPECT_TRUE(world.engine().QuitRequested());
+}
+
+TEST_F(DesktopPluginTest, AdsDrawNothingAndAreLoggedAndOtherMethodsAreUnknown) {
+  LogCapture log;
+  OrvanAdSDK::ShowBanner();
+  OrvanAdSDK::ShowFullScreen();
+  OrvanAdSDK::ShowNativeAd(200, 2, "");
+  OrvanAdSDK::ShowIcon(1, 2, 3, 4);
+  OrvanAdSDK::HideSplash();
+  OrvanAdSDK::onRate();
+  OrvanAdSDK::onRank();
+  EXPECT_EQ(log.lines.size(), 7u);
+  EXPECT_FALSE(overlay()) << "no screen was needed";
+  EXPECT_FALSE(OrvanAdSDK::HasNative(2, ""));
+  EXPECT_FALSE(OrvanAdSDK::HasIcon());
+  log.lines.clear();
+  OrvanAdSDK::AdjustTrackEvent("abc123");
+  OrvanAdSDK::RunGameStart(6);
+  EXPECT_TRUE(log.lines.empty()) << "reports are only in the call log";
+  EXPECT_EQ(OrvanAdSDK::AndroidCall_Int("getVersion"), 0);
+  EXPECT_EQ(OrvanAdSDK::AndroidCall_String("getChannel"), "null");
+  EXPECT_EQ(log.lines.size(), 2u);
+}
+
+TEST_F(DesktopPluginTest, WithoutAPluginNoVideoOrPurchaseEverCompletes) {
+  game::InstallPlatform(false);
+  int watched = 0;
+  EXPECT_FALSE(receiver->HasVideo());
+  receiver->PlayVideo([&] { ++watched; });
+  receiver->onBuy(2, [&](int) { ++watched; }, [&](int) { ++watched; });
+  world.Step(PluginOverlay::kVideoSeconds * 2);
+  EXPECT_EQ(watched, 0);
+  EXPECT_FALSE(overlay());
+  EXPECT_FALSE(std::filesystem::exists(game::PluginHost::LogFile()));
+}

@@ -1,0 +1,259 @@
+// The receiver: stored actions for videos and purchases, purchase completion in its order, the
+// connectivity probe after a cancelled purchase, and messages it must not answer.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+
+#include "bridge_fixture.h"
+#include "engine/net/WebRequest.h"
+#include "engine/scene/Messages.h"
+#include "engine/scene/Template.h"
+#include "engine/store/PlayerPrefs.h"
+#include "platform/AdjustTokens.h"
+#include "support/GameWorld.h"
+#include "support/LevelText.h"
+#include "support/LogCapture.h"
+#include "support/TestServer.h"
+
+using bridgetest::BridgeTest;
+using eng::SendMessageByName;
+namespace tok = game::AdjustToken;
+
+namespace {
+
+std::string Str(std::string_view s) { return std::string(s); }
+
+class ReceiverTest : public BridgeTest {
+ protected:
+  // What the stored purchase actions saw: "done:N" or "error:N", with the tokens sent before.
+  std::vector<std::string> seen;
+  void Buy(int nIndex) {
+    receiver->onBuy(
+        nIndex, [this](int n) { seen.push_back("done:" + std::to_string(n) + " after " + std::to_string(plugin->Tokens().size())); },
+        [this](int code) { seen.push_back("error:" + std::to_string(code)); });
+  }
+  void Deliver(const std::string& method, const std::string& arg) {
+    SendMessageByName("EventManage", method, arg);
+    world.Frame();
+  }
+};
+
+}  // namespace
+
+TEST_F(ReceiverTest, APurchaseGrantsFirstThenCountsAndReportsIt) {
+  Buy(4);
+  EXPECT_EQ(plugin->Methods(), (std::vector<std::string>{"BuyCoins"}));
+  plugin->calls.clear();
+  Deliver("onBuyComplete", "4");
+  EXPECT_EQ(seen, (std::vector<std::string>{"done:4 after 0"})) << "the goods come before the events";
+  EXPECT_EQ(plugin->Tokens(), (std::vector<std::string>{Str(tok::kPurchaseCompleted), Str(tok::kNthPurchase[0])}));
+  EXPECT_EQ(eng::PlayerPrefs::GetInt("OncePayUser", 0), 1);
+}
+
+TEST_F(ReceiverTest, TheSeventhAndTwentiethPurchaseBothSendTheLaterToken) {
+  struct Case {
+    int before;
+    std::string_view token;
+  };
+  for (const Case c : {Case{1, tok::kNthPurchase[1]}, Case{5, tok::kNthPurchase[5]}, Case{6, tok::kSeventhOrLaterPurchase},
+                       Case{19, tok::kSeventhOrLaterPurchase}, Case{-3, tok::kSeventhOrLaterPurchase}}) {
+    SCOPED_TRACE(c.before);
+    eng::PlayerPrefs::SetInt("OncePayUser", c.before);
+    plugin->calls.clear();
+    Deliver("onBuyComplete", "0");
+    EXPECT_EQ(plugin->Tokens(), (std::vector<std::string>{Str(tok::kPurchaseCompleted), Str(c.token)}));
+    EXPECT_EQ(eng::PlayerPrefs::GetInt("OncePayUser", 0), c.before + 1) << "keeps counting";
+  }
+}
+
+TEST_F(ReceiverTest, ACompletionWithNoStoredActionIsStillCounted) {
+  Deliver("onBuyComplete", "2");
+  EXPECT_EQ(plugin->Tokens().size(), 2u);
+  EXPECT_EQ(eng::PlayerPrefs::GetInt("OncePayUser", 0), 1);
+}
+
+TEST_F(ReceiverTest, AProductIndexThatIsNotAPlainNumberDropsTheMessage) {
+  Buy(1);
+  plugin->calls.clear();
+  for (const char* bad : {"", "-1", "+1", " 1", "1 ", "1x", "0x1", "1.0", "2147483648", "99999999999999999999",
+                          "\xEF\xBC\x91", "1\n", "one"}) {
+    SCOPED_TRACE(std::string("'") + bad + "'");
+    LogCapture log;
+    Deliver("onBuyComplete", bad);
+    EXPECT_TRUE(seen.empty());
+    EXPECT_TRUE(plugin->calls.empty());
+    EXPECT_FALSE(eng::PlayerPrefs::HasKey("OncePayUser"));
+    EXPECT_EQ(log.lines.size(), 1u);
+  }
+  for (const char* good : {"0", "6", "007", "2147483647"}) {
+    SCOPED_TRACE(good);
+    seen.clear();
+    Deliver("onBuyComplete", good);
+    EXPECT_EQ(seen.size(), 1u);
+  }
+  EXPECT_EQ(seen.back(), "done:2147483647 after " + std::to_string(plugin->Tokens().size() - 2));
+}
+
+TEST_F(ReceiverTest, AVideoCompletionRunsTheStoredActionEachTimeItArrives) {
+  int watched = 0;
+  receiver->PlayVideo([&] { ++watched; });
+  EXPECT_EQ(plugin->Methods(), (std::vector<std::string>{"SetAdjustEvent", "play_Video"}));
+  EXPECT_EQ(plugin->Tokens(), (std::vector<std::string>{Str(tok::kVideoRequested)}));
+  SendMessageByName("EventManage", "PlayVideoComplete", "");
+  EXPECT_EQ(watched, 0) << "messages arrive in a later frame";
+  world.Frame();
+  EXPECT_EQ(watched, 1);
+  Deliver("PlayVideoComplete", "");
+  EXPECT_EQ(watched, 2) << "the action is not cleared after it runs";
+
+  int second = 0;
+  receiver->PlayVideo([&] { ++second; });  // a new request replaces the action
+  Deliver("PlayVideoComplete", "");
+  EXPECT_EQ(watched, 2);
+  EXPECT_EQ(second, 1);
+}
+
+TEST_F(ReceiverTest, AnInvalidPurchaseReportsCodeTwoAtOnce) {
+  Buy(3);
+  Deliver("BuyCoinsByInvalid", "store id");
+  EXPECT_EQ(seen, (std::vector<std::string>{"error:2"}));
+  EXPECT_EQ(eng::PlayerPrefs::GetInt("OncePayUser", 0), 0);
+  Deliver("BuyCoinsOk_IOS_CallBack", "x");
+  Deliver("GAPurchase", "a|b|c");
+  EXPECT_EQ(seen.size(), 1u) << "these change nothing";
+}
+
+TEST_F(ReceiverTest, MessagesNamingOtherMethodsOrOtherObjectsAreLoggedAndDropped) {
+  Buy(3);
+  LogCapture log;
+  Deliver("onBuy", "3");           // a game-side operation, not one the plug-in may call
+  Deliver("onBuyCoins", "3");      // not a receiver method
+  Deliver("PlayVideo", "");        // the request, not the completion
+  SendMessageByName("EventManager", "onBuyComplete", "3");  // not the receiver
+  SendMessageByName("AudioManager", "onBuyComplete", "3");
+  world.Frame();
+  EXPECT_TRUE(seen.empty());
+  EXPECT_EQ(plugin->Count("BuyCoins"), 1);
+  EXPECT_EQ(log.lines.size(), 5u);
+  EXPECT_FALSE(eng::PlayerPrefs::HasKey("OncePayUser"));
+}
+
+TEST_F(ReceiverTest, RankRefreshSendsTheUnlockedLevelCount) {
+  eng::Instantiate({"DataManage", [](eng::GameObject& go) { go.AddComponent<game::DataManage>(); }});
+  world.Frame();
+  eng::PlayerPrefs::SetInt("LevelState_002", 3);
+  eng::PlayerPrefs::SetInt("LevelState_003", 0);
+  eng::PlayerPrefs::SetInt("LevelState_121", 1);
+  plugin->calls.clear();
+  Deliver("UpdateRankScore", "");
+  ASSERT_EQ(plugin->Methods(), (std::vector<std::string>{"Set_RankValue"}));
+  EXPECT_EQ(plugin->calls[0].args, (game::PluginArgs{4, 0}));  // level 1 is always open
+}
+
+TEST_F(ReceiverTest, RatingThroughTheBridgeMarksTheRecordRated) {
+  eng::Instantiate({"DataManage", [](eng::GameObject& go) { go.AddComponent<game::DataManage>(); }});
+  world.Frame();
+  game::OrvanAdSDK::onRate();
+  EXPECT_EQ(eng::PlayerPrefs::GetInt("rate_key", 0), 1);
+  EXPECT_EQ(plugin->Count("on_Rate"), 1);
+}
+
+TEST_F(ReceiverTest, ASecondReceiverDestroysItselfAndTheFirstSurvivesSceneLoads) {
+  eng::GameObject* extra = eng::GameObject::Create("EventManage");
+  extra->AddComponent<game::EventManage>();
+  eng::Ref<eng::GameObject> extraRef = extra;
+  world.LoadScene("Other", [](eng::Scene&) {});
+  world.Frame();
+  EXPECT_FALSE(extraRef);
+  EXPECT_EQ(game::EventManage::Instance(), receiver);
+  int watched = 0;
+  receiver->PlayVideo([&] { ++watched; });
+  Deliver("PlayVideoComplete", "");
+  EXPECT_EQ(watched, 1) << "one receiver answers, once";
+}
+
+// ---- the connectivity probe ----
+
+namespace {
+
+class ProbeTest : public ReceiverTest {
+ protected:
+  void SetUp() override {
+    ReceiverTest::SetUp();
+    if (const char* p = std::getenv("no_proxy")) oldNoProxy = p;
+    setenv("no_proxy", "127.0.0.1,localhost", 1);
+  }
+  void TearDown() override {
+    if (oldNoProxy)
+      setenv("no_proxy", oldNoProxy->c_str(), 1);
+    else
+      unsetenv("no_proxy");
+    ReceiverTest::TearDown();
+  }
+  // Frames, waiting on the sockets between them, until the error action ran (at most ~10 s).
+  void RunUntilAnswered() {
+    for (int i = 0; i < 400 && seen.empty(); ++i) {
+      eng::WebRequest::WaitForActivity(25);
+      world.Frame();
+    }
+  }
+  std::optional<std::string> oldNoProxy;
+};
+
+}  // namespace
+
+TEST_F(ProbeTest, ACancelWithTheNetworkUpIsACancel) {
+  for (int status : {200, 503}) {  // any answer shows the connection works
+    SCOPED_TRACE(status);
+    seen.clear();
+    testnet::TestServer server(testnet::Response(status, "X", "ok"));
+    game::EventManage::strTestConnectUrl = server.url("/");
+    Buy(2);
+    Deliver("BuyCoinsCancel", "id");
+    RunUntilAnswered();
+    EXPECT_EQ(seen, (std::vector<std::string>{"error:1"}));
+    EXPECT_EQ(server.request().rfind("GET / HTTP/1.1", 0), 0u);
+  }
+}
+
+TEST_F(ProbeTest, ACancelWithTheNetworkDownIsNoConnection) {
+  std::string url;
+  {
+    testnet::TestServer gone(testnet::Response(200, "OK", ""));  // nobody listens there now
+    url = gone.url("/");
+  }
+  game::EventManage::strTestConnectUrl = url;
+  Buy(2);
+  Deliver("BuyCoinsCancel", "id");
+  RunUntilAnswered();
+  EXPECT_EQ(seen, (std::vector<std::string>{"error:2"}));
+}
+
+TEST_F(ProbeTest, AHostThatNeverAnswersTimesOutAsNoConnection) {
+  testnet::TestServer silent("");
+  game::EventManage::strTestConnectUrl = silent.url("/");
+  game::EventManage::flTestConnectTimeout = 2;
+  Buy(5);
+  Deliver("BuyCoinsCancel", "id");
+  world.Step(1.8f);
+  EXPECT_TRUE(seen.empty()) << "the probe waits across frames";
+  world.Step(0.4f);
+  EXPECT_EQ(seen, (std::vector<std::string>{"error:2"}));
+}
+
+TEST(ReceiverInGame, APurchaseDuringALevelSendsTheInGameEvent) {
+  auto plugin = std::make_shared<bridgetest::RecordingPlugin>();
+  GameWorld w = GameWorld::WithRecord(leveltext::Record({leveltext::Cell(1, 1, 5), leveltext::Cell(3, 1, 5)}));
+  game::PluginHost::UnregisterAll();
+  game::PluginHost::Register(game::OrvanAdSDK::strAndroidClassPackNameSDK, plugin);
+  game::EventManage::Ensure();
+  ASSERT_TRUE(w.board());
+  eng::SendMessageByName("EventManage", "onBuyComplete", "1");
+  w.Frame();
+  const auto tokens = plugin->Tokens();
+  ASSERT_FALSE(tokens.empty());
+  EXPECT_EQ(tokens.back(), Str(tok::kPurchaseDuringGame));
+  game::PluginHost::UnregisterAll();
+}
