@@ -21,6 +21,7 @@
 #include "game/GameScene.h"
 #include "game/LaunchOptions.h"
 #include "game/LevelStart.h"
+#include "platform/DesktopPlugin.h"
 
 namespace {
 
@@ -80,6 +81,8 @@ int main(int argc, char** argv) {
 
   eng::Engine engine;
   game::RegisterScenes();
+  game::InstallPlatform(!options->noPlugin);
+  if (!options->pluginDemo.empty()) game::StartPluginDemo(options->pluginDemo);
   if (!options->skin.empty()) eng::PlayerPrefs::SetInt("game_skin_key", options->skin == "fruit" ? 1 : 0);
   if (options->level) {
     if (!game::PrepareLevelStart(options->level->first - 1, options->level->second, options->levelFile)) return 2;

@@ -27,7 +27,9 @@ const char* LaunchUsage() {
          "  --level-file FILE      read levels from FILE instead of the packaged level file\n"
          "  --script FILE          play timed pointer and key events from FILE\n"
          "  --screenshot FILE      save a PNG of the window when the script ends, then exit\n"
-         "  --dump-board           with --headless --level: print the laid-out board as JSON\n";
+         "  --dump-board           with --headless --level: print the laid-out board as JSON\n"
+         "  --no-plugin            run with no platform plug-in: no ads, purchases or videos\n"
+         "  --plugin-demo WHAT     developer: open the desktop plug-in's video, buy or exit screen\n";
 }
 
 std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& args, std::string& error) {
@@ -49,6 +51,14 @@ std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& 
       o.headless = true;
     } else if (a == "--dump-board") {
       o.dumpBoard = true;
+    } else if (a == "--no-plugin") {
+      o.noPlugin = true;
+    } else if (a == "--plugin-demo") {
+      if (!value(o.pluginDemo)) return std::nullopt;
+      if (o.pluginDemo != "video" && o.pluginDemo != "buy" && o.pluginDemo != "exit") {
+        error = "--plugin-demo is video, buy or exit, not '" + o.pluginDemo + "'";
+        return std::nullopt;
+      }
     } else if (a == "--frames") {
       if (!value(v)) return std::nullopt;
       if (!ParseNumber(v, o.frames) || o.frames < 0) {

@@ -20,6 +20,8 @@ struct LaunchOptions {
   std::string screenshotFile;
   std::string levelFile;
   bool dumpBoard = false;
+  bool noPlugin = false;   // no platform plug-in: the bridge sends nothing
+  std::string pluginDemo;  // developer: "video", "buy" or "exit" opens that plug-in screen at start
 };
 
 // Parses argv. On a bad option returns nullopt and sets `error` to a message for the user.
