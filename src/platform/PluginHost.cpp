@@ -37,12 +37,13 @@ nlohmann::json ToJson(const PluginResult& r) {
 void Append(const char* dir, const std::string& method, nlohmann::json args, nlohmann::json result) {
   const std::filesystem::path file = PluginHost::LogFile();
   if (file.empty()) return;
-  nlohmann::json line = {{"t", eng::Time::unscaledTime()},
+  nlohmann::ordered_json line = {{"t", eng::Time::unscaledTime()},
                          {"dir", dir},
                          {"method", method},
                          {"args", std::move(args)},
                          {"result", std::move(result)}};
-  const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+  const std::string text =
+      line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
   std::FILE* f = std::fopen(file.c_str(), "ab");
   if (!f) {
     static bool said = false;

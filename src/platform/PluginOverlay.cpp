@@ -103,7 +103,7 @@ void PluginOverlay::Build() {
   GameObject* root = gameObject();
 
   // ---- Rewarded video: a dark screen with an advert card, the countdown and a close button.
-  GameObject* video = MakeLayer(root, "Video", {0.04f, 0.05f, 0.09f, 0.97f});
+  GameObject* video = MakeLayer(root, "Video", {0.04f, 0.05f, 0.09f, 1});
   objVideo = video;
   MakeLabel(video, "txtAd", "Advertisement", 40, {0, 860}, {900, 60}, {0.7f, 0.75f, 0.85f, 1});
   Image* card = MakePanel(video, "card", "panel_dark", {900, 1000}, {0, 60});
@@ -115,6 +115,8 @@ void PluginOverlay::Build() {
   Image* gift = eng::ui::CreateImage("gift", cardGo, Art("giftbox"), {300, 300});
   gift->rectTransform()->anchoredPosition = {0, 150};
   gift->raycastTarget = false;
+  imgVideoGlow = glow;
+  imgVideoGift = gift;
   Text* count = MakeLabel(cardGo, "txtCount", "", 72, {0, -150}, {800, 100}, {1, 0.9f, 0.45f, 1}, true);
   count->outlineWidth = 4;
   count->outlineColor = {0.3f, 0.15f, 0.05f, 1};
@@ -146,14 +148,14 @@ void PluginOverlay::Build() {
   // ---- Purchase: the product and how the store should answer.
   GameObject* buy = MakeLayer(root, "Purchase", {0, 0, 0, 0.62f});
   objPurchase = buy;
-  Image* panel = MakePanel(buy, "obj", "panel", {920, 1120}, {0, 0});
+  Image* panel = MakePanel(buy, "obj", "panel", {920, 1060}, {0, 30});
   GameObject* p = panel->gameObject();
-  MakeRibbon(p, "Confirm purchase", 540);
+  MakeRibbon(p, "Confirm purchase", 510);
   Image* coin = eng::ui::CreateImage("coin", p, Art("coin"), {150, 150});
-  coin->rectTransform()->anchoredPosition = {0, 330};
+  coin->rectTransform()->anchoredPosition = {0, 320};
   coin->raycastTarget = false;
   txtProduct = MakeLabel(p, "txtProduct", "", 64, {0, 190}, {820, 90}, {0.35f, 0.2f, 0.1f, 1}, true);
-  MakeLabel(p, "txtInfo", "Desktop store: choose how this purchase ends.", 36, {0, 100}, {800, 60},
+  MakeLabel(p, "txtInfo", "Choose how the store answers.", 38, {0, 105}, {820, 60},
             {0.45f, 0.32f, 0.22f, 1});
   btBuy = MakeWideButton(p, "btBuy", "button_green", "Buy", {0, -40});
   btCancel = MakeWideButton(p, "btCancel", "button_grey", "Cancel", {0, -210});
@@ -219,6 +221,13 @@ void PluginOverlay::Update() {
   flVideoLeft -= eng::Time::unscaledDeltaTime();
   if (flVideoLeft > 0) {
     RefreshCountdown();
+    // The "advert" moves a little, so a frozen screen is told from a running one.
+    const float played = kVideoSeconds - flVideoLeft;
+    if (imgVideoGift) {
+      const float s = 1 + 0.06f * std::sin(played * 5);
+      imgVideoGift->transform().SetLocalScale({s, s, 1});
+    }
+    if (imgVideoGlow) imgVideoGlow->transform().SetLocalEulerAngles({0, 0, played * 40});
     return;
   }
   flVideoLeft = 0;

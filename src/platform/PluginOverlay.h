@@ -35,7 +35,7 @@ class PluginOverlay : public eng::Component {
   eng::Ref<eng::GameObject> objVideo, objPurchase, objQuit;
   eng::Ref<eng::Button> btVideoClose, btBuy, btCancel, btFail, btQuitYes, btQuitNo;
   eng::Ref<eng::Text> txtVideoCount, txtProduct;
-  eng::Ref<eng::Image> imgVideoBar;
+  eng::Ref<eng::Image> imgVideoBar, imgVideoGift, imgVideoGlow;
 
   void Awake() override;
   void Update() override;
