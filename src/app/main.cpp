@@ -21,6 +21,8 @@
 #include "game/GameScene.h"
 #include "game/LaunchOptions.h"
 #include "game/LevelStart.h"
+#include "hud/AudioManager.h"
+#include "player/DataManage.h"
 #include "platform/DesktopPlugin.h"
 
 namespace {
@@ -81,6 +83,9 @@ int main(int argc, char** argv) {
 
   eng::Engine engine;
   game::RegisterScenes();
+  // The player record and the sound live for the whole run, from before the first scene.
+  game::DataManage::Create(options->debugLevels);
+  game::AudioManager::Create();
   game::InstallPlatform(!options->noPlugin);
   if (!options->pluginDemo.empty()) game::StartPluginDemo(options->pluginDemo);
   if (!options->skin.empty()) eng::PlayerPrefs::SetInt("game_skin_key", options->skin == "fruit" ? 1 : 0);

@@ -128,11 +128,10 @@ void FillTileArt(ResourcesManage& art) {
   art.ZhangAi = Art("Sprites/Board/zi");
 }
 
+// The player record and the sound manager are made at start-up, before any scene.
 void EnsureManagers() {
-  EnsureManager<DataManage>("DataManage");
   EnsureManager<BoardData>("BoardData");
   EnsureManager<ResourcesManage>("ResourcesManage", [](ResourcesManage& art) { FillTileArt(art); });
-  EnsureManager<AudioManager>("AudioManager");
 }
 
 void BuildGameScene(eng::Scene&) {

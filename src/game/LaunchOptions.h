@@ -20,6 +20,7 @@ struct LaunchOptions {
   std::string screenshotFile;
   std::string levelFile;
   bool dumpBoard = false;
+  bool debugLevels = false;  // developer: every level without a stored state is open
   bool noPlugin = false;   // no platform plug-in: the bridge sends nothing
   std::string pluginDemo;  // developer: "video", "buy" or "exit" opens that plug-in screen at start
 };

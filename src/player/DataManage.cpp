@@ -1,11 +1,14 @@
 #include "player/DataManage.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 
 #include "engine/core/Log.h"
 #include "engine/scene/Template.h"
 #include "engine/store/PlayerPrefs.h"
+#include "platform/AdjustTokens.h"
+#include "platform/OrvanAdSDK.h"
 
 namespace game {
 namespace {
@@ -32,16 +35,12 @@ void WriteDate(std::string_view key, DateTime t) { PlayerPrefs::SetString(key, t
 
 int ClampToInt(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
 
-// The platform calls of the record; they reach the bridge once it offers them.
-namespace record_bridge {
-void SetLevel(int) {}
-void HideHomeShowInterstitial() {}
-void ShowFullScreen() {}
-void ShowBanner() {}
-void HideBanner() {}
-void TrackStreakDay(int) {}
-void TrackReturnAfterDays(int) {}
-}  // namespace record_bridge
+// The analytics events of the consecutive-day tracking, by streak day and by days away.
+template <size_t N>
+void SendDayToken(const std::array<AdjustToken::DayToken, N>& table, int nDays) {
+  for (const auto& t : table)
+    if (t.nDays == nDays) OrvanAdSDK::AdjustTrackEvent(std::string(t.strToken));
+}
 
 }  // namespace
 
@@ -49,12 +48,18 @@ void TrackReturnAfterDays(int) {}
 // finds the current level.
 void DataManage::Awake() { eng::ClaimSingleton(_instance, this, true); }
 
+DataManage* DataManage::Create(bool blDebug) {
+  if (DataManage* existing = Instance()) return existing;
+  eng::Instantiate({"DataManage", [blDebug](eng::GameObject& go) { go.AddComponent<DataManage>()->blDebug = blDebug; }});
+  return Instance();
+}
+
 void DataManage::Start() {
   if (_instance.Get() != this) return;
-  record_bridge::SetLevel(GetAllUnlockLevelCount());
-  record_bridge::HideHomeShowInterstitial();
-  record_bridge::ShowFullScreen();
-  record_bridge::ShowBanner();
+  OrvanAdSDK::SetLevel(GetAllUnlockLevelCount());
+  OrvanAdSDK::HideHomeShowInterstitial();
+  OrvanAdSDK::ShowFullScreen();
+  OrvanAdSDK::ShowBanner();
   if (blDebug) nInitLevelStarCount = 0;
   TrackLoginDays();
 }
@@ -123,7 +128,7 @@ float DataManage::GetBuyDollar() const { return PlayerPrefs::GetFloat(m_BuyDolla
 void DataManage::SetBuyDollar(float flCount) {
   const float total = GetBuyDollar() + flCount;
   PlayerPrefs::SetFloat(m_BuyDollarCountKey, total);
-  if (total > 0) record_bridge::HideBanner();
+  if (total > 0) OrvanAdSDK::HideBanner();
 }
 
 int DataManage::GetPassLevelGifCoins() const { return PlayerPrefs::GetInt(PassLevelGifKey(GetQuanLevel()), 0); }
@@ -156,13 +161,13 @@ DateTime DataManage::GetTimeWithLife() const { return ReadDate(m_LifeTimeKey).va
 int DataManage::GetTimeDaoJiShi() {
   const DateTime now = UtcNow();
   const DateTime start = GetTimeWithLife();
-  if (start == now) return 0;
   if (start > now) {
     // The clock was set back: a countdown from a future start would run longer than one
     // interval, so the interval starts again now.
     SetTimeWithLife();
     return m_MaxSec;
   }
+  // Within the second the interval started, the full wait shows (not 00:00).
   const int64_t elapsed = WholeSeconds(start, now);
   if (elapsed < m_MaxSec) return static_cast<int>(m_MaxSec - elapsed);
   const int64_t lives = std::min<int64_t>(m_InitLifeCount, GetLifeCount() + elapsed / m_MaxSec);
@@ -300,9 +305,9 @@ void DataManage::TrackLoginDays() {
   if (days == 1 && b >= 1 && b <= 4) {
     PlayerPrefs::SetInt(m_LoginKeepDayCountKey, b + 1);
     PlayerPrefs::SetString(m_LoginKeepDateKey, today);
-    record_bridge::TrackStreakDay(b + 1);
+    SendDayToken(AdjustToken::kLoginStreakDay, b + 1);
   } else if (b == 1 && (days == 2 || days == 5 || days == 7 || days == 15 || days == 30)) {
-    record_bridge::TrackReturnAfterDays(static_cast<int>(days));
+    SendDayToken(AdjustToken::kLoginReturnAfter, static_cast<int>(days));
   }
 }
 

@@ -79,6 +79,9 @@ class DataManage : public eng::Component {
   int nInitLevelStarCount = -1;  // state of a level with no stored state; 0 when blDebug
 
   static DataManage* Instance() { return _instance.Get(); }
+  // Made once at start-up, before the first scene: a persistent object "DataManage" holding the
+  // record (the existing one when there is one already). blDebug opens every level.
+  static DataManage* Create(bool blDebug = false);
 
   // ---- current level hand-over ----------------------------------------------------------
   int CurrentLevel() const { return m_CurrentLevel; }

@@ -114,6 +114,7 @@ class GameWorld : public eng::TestWorld {
                         record->m_CurrentBigLevel = choice.chapter;
                         record->m_CurrentLevel = choice.level;
                       }});
+    game::AudioManager::Create();  // made at start-up in the game, before any scene
     eng::Instantiate({"BoardData", [levelFile](eng::GameObject& go) {
                         auto* data = go.AddComponent<game::BoardData>();
                         data->strLevelText = levelFile;
