@@ -3,6 +3,9 @@
 // what the record tells the platform when it starts.
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <functional>
 #include <string>
@@ -316,6 +319,51 @@ TEST_F(RecordTest, StreakEventsAcrossDays) {
     }
   }
   EXPECT_EQ(PlayerPrefs::GetString("login_keep_every_day_key" + clock.UtcNow().DayText()), "login");
+}
+
+// The game killed while the record is being written: a fresh start reads every value the
+// writer saw stored (it reports each over a pipe once the record's call returned).
+TEST_F(RecordTest, AKilledWriterLosesNoAcknowledgedValue) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  eng::PlayerPrefs::Close();  // a connection must not cross a fork
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(fds[0]);
+    recordtest::UseFreshStore(false);
+    eng::TestWorld world;
+    DataManage* r = DataManage::Create();
+    for (int lev = 2;; ++lev) {
+      r->SetLevelState(lev, lev % 3 + 1);
+      r->SetCoinCount(10);
+      r->CurrentLevel(lev);
+      r->SetBestScore(lev * 100);
+      if (write(fds[1], &lev, sizeof lev) != sizeof lev) _exit(4);
+    }
+  }
+  close(fds[1]);
+  int acked = 0;
+  for (int v; acked < 20 && read(fds[0], &v, sizeof v) == sizeof v;) acked = v;
+  kill(child, SIGKILL);
+  for (int v; read(fds[0], &v, sizeof v) == sizeof v;) acked = v;
+  close(fds[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+
+  recordtest::UseFreshStore(false);
+  Run([acked](DataManage& r) {
+    int kept = 0;
+    for (int lev = 2; lev <= acked; ++lev) {
+      r.CurrentLevel(lev);
+      kept += r.GetLevelState(lev) == lev % 3 + 1 && r.GetBestScore() == lev * 100;
+    }
+    EXPECT_EQ(kept, acked - 1);
+    const int coins = r.GetCoinCount();
+    EXPECT_GE(coins, 1500 + 10 * (acked - 1)) << "every acknowledged purchase";
+    EXPECT_LE(coins, 1500 + 10 * acked) << "at most the one in flight besides";
+  });
 }
 
 }  // namespace

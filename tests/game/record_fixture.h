@@ -54,8 +54,9 @@ inline eng::DateTime At(int y, int mo, int d, int h = 12, int mi = 0, int s = 0)
   return *eng::DateTime::FromCalendar(y, mo, d, h, mi, s);
 }
 
-// Opens this process's record store (tests may run in parallel processes) and empties it.
-inline void UseFreshStore() {
+// Opens this process's record store (tests may run in parallel processes) and, unless told
+// otherwise, empties it.
+inline void UseFreshStore(bool empty = true) {
   struct Store {
     std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("tilelink-record-tests-" + std::to_string(getpid()));
@@ -67,7 +68,7 @@ inline void UseFreshStore() {
   };
   static Store store;
   eng::PlayerPrefs::Open(store.folder);
-  eng::PlayerPrefs::DeleteAll();
+  if (empty) eng::PlayerPrefs::DeleteAll();
 }
 
 class RecordFixture : public ::testing::Test {
