@@ -41,28 +41,24 @@ int IntArg(const PluginArgs& args, size_t i) {
 
 }  // namespace
 
-std::optional<PluginResult> DesktopPlugin::Invoke(const std::string& method, const PluginArgs& args,
-                                                  PluginResultType) {
-  if (method == "hasVideo") return PluginResult{1};
-  if (method == "hasNative" || method == "hasIcon") return PluginResult{0};
-  if (method == "play_Video") {
+bool DesktopPlugin::Invoke(const std::string& method, const PluginArgs& args, PluginResultType,
+                           PluginResult& out) {
+  if (method == "hasVideo") {
+    out.nValue = 1;
+  } else if (method == "hasNative" || method == "hasIcon") {
+    out.nValue = 0;
+  } else if (method == "play_Video") {
     PluginOverlay::Ensure()->ShowVideo();
-    return PluginResult{};
-  }
-  if (method == "BuyCoins") {
+  } else if (method == "BuyCoins") {
     PluginOverlay::Ensure()->ShowPurchase(IntArg(args, 0));
-    return PluginResult{};
-  }
-  if (method == "on_Exit") {
+  } else if (method == "on_Exit") {
     PluginOverlay::Ensure()->ShowQuit();
-    return PluginResult{};
-  }
-  if (In(kAdPlacements, method) || method == "on_Rate" || method == "on_Rank") {
+  } else if (In(kAdPlacements, method) || method == "on_Rate" || method == "on_Rank") {
     eng::Log("desktop plug-in: " + method);
-    return PluginResult{};
+  } else if (!In(kReports, method)) {
+    return false;
   }
-  if (In(kReports, method)) return PluginResult{};
-  return std::nullopt;
+  return true;
 }
 
 void InstallPlatform(bool withPlugin) {

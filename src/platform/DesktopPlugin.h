@@ -18,8 +18,8 @@ namespace game {
 
 class DesktopPlugin : public PlatformPlugin {
  public:
-  std::optional<PluginResult> Invoke(const std::string& method, const PluginArgs& args,
-                                     PluginResultType want) override;
+  bool Invoke(const std::string& method, const PluginArgs& args, PluginResultType want,
+              PluginResult& out) override;
 };
 
 // Sets up the bridge for a run: the receiver object, and the desktop plug-in unless the run

@@ -29,8 +29,7 @@ int OrvanAdSDK::AndroidCall_Int(const std::string& method) { return AndroidCall_
 int OrvanAdSDK::AndroidCall_Int(const std::string& method, const PluginArgs& args) {
   auto plugin = Handle();
   if (!plugin) return 0;
-  PluginResult r = PluginHost::Call(*plugin, method, args, PluginResultType::Int);
-  return std::holds_alternative<int>(r) ? std::get<int>(r) : 0;
+  return PluginHost::Call(*plugin, method, args, PluginResultType::Int).nValue;
 }
 std::string OrvanAdSDK::AndroidCall_String(const std::string& method) {
   return AndroidCall_String(method, {});
@@ -38,8 +37,7 @@ std::string OrvanAdSDK::AndroidCall_String(const std::string& method) {
 std::string OrvanAdSDK::AndroidCall_String(const std::string& method, const PluginArgs& args) {
   auto plugin = Handle();
   if (!plugin) return "null";
-  PluginResult r = PluginHost::Call(*plugin, method, args, PluginResultType::Text);
-  return std::holds_alternative<std::string>(r) ? std::get<std::string>(r) : "null";
+  return PluginHost::Call(*plugin, method, args, PluginResultType::Text).strValue;
 }
 
 bool OrvanAdSDK::HasShowAd() { return eng::PlayerPrefs::GetFloat("buy_dollar_count_key", 0) > 0; }

@@ -7,7 +7,6 @@
 
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -20,15 +19,19 @@ using PluginArgs = std::vector<PluginArg>;
 
 enum class PluginResultType { None, Int, Text };
 
-// What a known method returned: nothing, an int or a text.
-using PluginResult = std::variant<std::monostate, int, std::string>;
+// What a method returned; only the field of the kind asked for is read.
+struct PluginResult {
+  int nValue = 0;
+  std::string strValue;
+};
 
 class PlatformPlugin {
  public:
   virtual ~PlatformPlugin() = default;
-  // The answer to a known method, in the form asked for; nullopt for a method it does not know.
-  virtual std::optional<PluginResult> Invoke(const std::string& method, const PluginArgs& args,
-                                             PluginResultType want) = 0;
+  // Answers a method it knows (filling `out` in the form asked for) and returns true; returns
+  // false for a method it does not know.
+  virtual bool Invoke(const std::string& method, const PluginArgs& args, PluginResultType want,
+                      PluginResult& out) = 0;
 };
 
 // The registered plug-in classes, found by their full class name.

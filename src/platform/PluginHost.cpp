@@ -26,9 +26,9 @@ nlohmann::json ToJson(const PluginArg& a) {
   return std::visit([](const auto& v) { return nlohmann::json(v); }, a);
 }
 
-nlohmann::json ToJson(const PluginResult& r) {
-  if (std::holds_alternative<int>(r)) return std::get<int>(r);
-  if (std::holds_alternative<std::string>(r)) return std::get<std::string>(r);
+nlohmann::json ToJson(const PluginResult& r, PluginResultType type) {
+  if (type == PluginResultType::Int) return r.nValue;
+  if (type == PluginResultType::Text) return r.strValue;
   return nullptr;
 }
 
@@ -82,23 +82,14 @@ std::filesystem::path PluginHost::LogFile() {
 
 PluginResult PluginHost::Call(PlatformPlugin& plugin, const std::string& method, const PluginArgs& args,
                               PluginResultType want) {
-  std::optional<PluginResult> answer = plugin.Invoke(method, args, want);
   PluginResult result;
-  if (!answer) {
+  if (!plugin.Invoke(method, args, want, result)) {
     eng::Log("plugin: no method \"" + method + "\"; answering as off-device");
-    if (want == PluginResultType::Int) result = 0;
-    if (want == PluginResultType::Text) result = std::string("null");
-  } else {
-    result = std::move(*answer);
-    // A plug-in that answers in another form than asked still gives the caller its form.
-    if (want == PluginResultType::None) result = std::monostate{};
-    if (want == PluginResultType::Int && !std::holds_alternative<int>(result)) result = 0;
-    if (want == PluginResultType::Text && !std::holds_alternative<std::string>(result))
-      result = std::string("null");
+    result = {0, "null"};
   }
   nlohmann::json jargs = nlohmann::json::array();
   for (const PluginArg& a : args) jargs.push_back(ToJson(a));
-  Append("call", method, std::move(jargs), ToJson(result));
+  Append("call", method, std::move(jargs), ToJson(result, want));
   return result;
 }
 

@@ -32,16 +32,14 @@ class RecordingPlugin : public game::PlatformPlugin {
   std::map<std::string, int> intAnswers;  // int queries not listed here answer 1
   std::set<std::string> unknown;          // methods it does not know
 
-  std::optional<game::PluginResult> Invoke(const std::string& method, const game::PluginArgs& args,
-                                           game::PluginResultType want) override {
-    if (unknown.count(method)) return std::nullopt;
+  bool Invoke(const std::string& method, const game::PluginArgs& args, game::PluginResultType want,
+              game::PluginResult& out) override {
+    if (unknown.count(method)) return false;
     calls.push_back({method, args, want});
-    if (want == game::PluginResultType::Int) {
-      auto it = intAnswers.find(method);
-      return game::PluginResult{it == intAnswers.end() ? 1 : it->second};
-    }
-    if (want == game::PluginResultType::Text) return game::PluginResult{std::string("text:" + method)};
-    return game::PluginResult{};
+    auto it = intAnswers.find(method);
+    out.nValue = it == intAnswers.end() ? 1 : it->second;
+    out.strValue = "text:" + method;
+    return true;
   }
 
   std::vector<std::string> Methods() const {
