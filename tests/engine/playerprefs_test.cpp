@@ -341,8 +341,10 @@ TEST_F(PrefsTest, KilledWriterLosesNothing) {
 // process also gives up root, which ignores permissions) and returns the child's report: empty
 // when every check held, else what failed.
 std::string RunWithoutWriteAccess(const fs::path& folder, const std::function<std::string()>& body) {
-  fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                              fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+  const fs::perms readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+  const fs::perms exec = fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+  for (const auto& e : fs::directory_iterator(folder)) fs::permissions(e.path(), readOnly);
+  fs::permissions(folder, readOnly | exec);
   int fds[2];
   if (pipe(fds) != 0) return "pipe failed";
   const pid_t child = fork();
@@ -362,6 +364,7 @@ std::string RunWithoutWriteAccess(const fs::path& folder, const std::function<st
   int status = 0;
   waitpid(child, &status, 0);
   fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add);
+  for (const auto& e : fs::directory_iterator(folder)) fs::permissions(e.path(), fs::perms::owner_write, fs::perm_options::add);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) report += " (child ended with status " + std::to_string(status) + ")";
   return report;
 }

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <variant>
 #include <string>
 #include <vector>
 
@@ -25,12 +26,11 @@ struct Call {
 class CallRecorder : public game::PlatformPlugin {
  public:
   std::vector<Call> calls;
-  std::optional<game::PluginResult> Invoke(const std::string& method, const game::PluginArgs& args,
-                                           game::PluginResultType want) override {
+  bool Invoke(const std::string& method, const game::PluginArgs& args, game::PluginResultType want,
+              game::PluginResult& out) override {
     calls.push_back({method, args});
-    if (want == game::PluginResultType::Int) return game::PluginResult{1};
-    if (want == game::PluginResultType::Text) return game::PluginResult{std::string()};
-    return game::PluginResult{};
+    if (want == game::PluginResultType::Int) out.nValue = 1;  // "hasVideo" and the like answer yes
+    return true;
   }
   std::vector<std::string> Methods() const {
     std::vector<std::string> out;
