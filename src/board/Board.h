@@ -232,6 +232,8 @@ class Board : public eng::Component {
   bool blSettlePending = false;
   // Layouts the path being settled has already passed through in this settling pass.
   std::vector<uint64_t> lsSettleSeen;
+  // OpenNextNumber sequences still opening cards; the dead-board check waits for them.
+  int nOpeningNumbers = 0;
 };
 
 }  // namespace game

@@ -26,7 +26,8 @@
 // board counts the slides (each tile reports the start and the end of its own), and when the
 // last running slide ends the board scans the same path again, until a scan moves nothing.
 // After the last path the dead-board check runs: if no pair can be linked while play runs, the
-// board reshuffles; `nMovePathIndex` returns to 0. A removal in the middle of a settling pass
+// board reshuffles; `nMovePathIndex` returns to 0. (When the removal was of numbered cards, the
+// next number is still opening, one card a frame; the check is then made once they are open.) A removal in the middle of a settling pass
 // scans again at the current path. A slide whose tile is destroyed on the way (a matched tile)
 // hands over in the next frame.
 //
@@ -192,7 +193,8 @@ std::vector<std::vector<Point>> Board::InitMovePath(int nFangXiang) const {
 
 void Board::CheckMovePath() {
   if (nMovePathIndex >= static_cast<int>(lsMovePath.size())) {
-    if (computerMatch && computerMatch->CountLink() == 0 && _GameType == GameType::Start)
+    // While numbered cards are still opening the check waits for them (OpenNextNumber makes it).
+    if (nOpeningNumbers == 0 && computerMatch && computerMatch->CountLink() == 0 && _GameType == GameType::Start)
       StartCoroutine(ShuffleAll());
     nMovePathIndex = 0;
     lsSettleSeen.clear();

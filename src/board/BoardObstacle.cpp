@@ -133,6 +133,7 @@ eng::Task Board::RemoveIce(eng::Ref<Block> b) {
 eng::Task Board::OpenNextNumber(int nID) {
   // Only numbered cards open, and they stop at the last number (no id + 1 past it).
   const int nNext = nID >= tilecode::kNumberFirst && nID < tilecode::kNumberLast ? nID + 1 : 0;
+  ++nOpeningNumbers;
   for (int x = 0; x < Heng && nNext != 0; ++x)
     for (int y = 0; y < Shu; ++y) {
       Block* card = tileBlock(x, y).Get();
@@ -144,6 +145,11 @@ eng::Task Board::OpenNextNumber(int nID) {
       co_await eng::NextFrame();  // one card a frame
     }
   co_await eng::NextFrame();
+  // The removal's dead-board check came while these cards were still closed; it is made here,
+  // once they can be matched.
+  --nOpeningNumbers;
+  if (nOpeningNumbers == 0 && _GameType == GameType::Start && computerMatch && computerMatch->CountLink() == 0)
+    StartCoroutine(ShuffleAll());
 }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include "board/Board.h"
 #include "game/GameScene.h"
 #include "game/GameSceneParts.h"
+#include "tiles/Hand.h"
 
 namespace game {
 
@@ -12,6 +13,7 @@ void BuildTutorial(Board& board) {
   AddSprite(*frame, eng::Sprites::Load("Sprites/Board/select", kTilePixelsPerUnit), "UI", kEffectOrder + 10);
   eng::GameObject* hand = eng::GameObject::Create("objHand", tutorial);
   AddSprite(*hand, eng::Sprites::Load("Sprites/UI/hand", kTilePixelsPerUnit), "UI", kEffectOrder + 11);
+  hand->AddComponent<Hand>();
   tutorial->SetActive(false);
   board.objTutorial = tutorial;
   board.objTutorialBlock = frame;
