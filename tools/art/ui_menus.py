@@ -19,7 +19,7 @@ import pieces as pc  # noqa: E402
 from gfx import (ROOT, C, blur, canvas, cov, grid, m_circle, m_ellipse, m_line, m_poly, m_rrect,  # noqa: E402
                  outline_mask, over_at, paint, rgrad, save, sd_circle, sd_rrect, shift, star_points, stops_field,
                  vgrad)
-from make_ui import PAL, candy, icon, level_button, pill, roundel, star_mask  # noqa: E402
+from make_ui import PAL, candy, icon, pill, roundel, star_mask  # noqa: E402
 
 OUT = os.path.join(ROOT, "Resources", "Sprites", "Menu")
 
@@ -63,18 +63,31 @@ def round_button(kind, pal):
 # ---------------------------------------------------------------- level grid
 
 
+LEVEL = 176
+
+
 def level_face(stars):
-    """The open-level button with three star slots under the number (printed at (64, 52))."""
-    s = 128
-    img = level_button()
-    for i, dx in enumerate((-30, 0, 30)):
-        cy = 100 if i == 1 else 96
-        m = star_mask(s, s, 64 + dx, cy, 15, 0.5, 1.2)
+    """The 176 x 176 open-level button with three star slots under the number (printed at (88, 70))."""
+    s = LEVEL
+    img = pill(s, s, "orange", r=40, lip=13, shadow=8)
+    for i, dx in enumerate((-40, 0, 40)):
+        cy = 136 if i == 1 else 131
+        m = star_mask(s, s, 88 + dx, cy, 20, 0.5, 1.5)
         if i < stars:
-            candy(img, m, "gold", cy - 15, cy + 15, outline=2.5, bevel=1.5, gloss=0.4)
+            candy(img, m, "gold", cy - 20, cy + 20, outline=3, bevel=2, gloss=0.4)
         else:
-            paint(img, outline_mask(m, 2.0), C("#7e3504"), 0.8)
+            paint(img, outline_mask(m, 2.5), C("#7e3504"), 0.8)
             paint(img, m, C("#c8641a"), 0.9)
+    return img
+
+
+def level_locked():
+    """The 176 x 176 locked-level button: grey, with a padlock."""
+    s = LEVEL
+    img = pill(s, s, "grey", r=40, lip=13, shadow=8)
+    lock = canvas(s, s)
+    pc.padlock(lock, 88, 78, 60, pc.SILVER)
+    over_at(img, lock, 0, 0)
     return img
 
 
@@ -200,6 +213,7 @@ def main():
     out["sale.png"] = round_button("sale", "pink")
     for n in range(4):
         out[f"level_star{n}.png"] = level_face(n)
+    out["level_locked.png"] = level_locked()
     out["dot.png"] = dot(False)
     out["dot_active.png"] = dot(True)
     out["day_card.png"] = day_card(False)
