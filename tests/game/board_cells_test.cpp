@@ -7,6 +7,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "support/GameWorld.h"
 #include "support/LevelText.h"
+#include "support/LogCapture.h"
 #include "tiles/ResourcesManage.h"
 
 using leveltext::Cell;
@@ -79,7 +80,13 @@ INSTANTIATE_TEST_SUITE_P(
                       CellCase{"EmptyCell", 0, 0, 0, std::nullopt, 0, false, 0},
                       CellCase{"UnknownTileCode", 50, 0, 0, std::nullopt, 0, false, 0},
                       CellCase{"UnknownEffectIsIgnored", 5, 5, 0, BT::Normal, 5, true, 0},
-                      CellCase{"ExtraCodeWithoutARule", 5, 0, 2, std::nullopt, 0, false, 0}),
+                      CellCase{"ExtraCodeWithoutARule", 5, 0, 2, std::nullopt, 0, false, 0},
+                      CellCase{"LastNumberCard", 0, 0, 509, BT::Number, 509, true, 0},
+                      CellCase{"NoNumberCardPastTheLast", 0, 0, 510, std::nullopt, 0, false, 0},
+                      CellCase{"ExtraCodeAtTheTopOfTheRange", 0, 0, 2147483647, std::nullopt, 0, false, 0},
+                      CellCase{"CardHidingTheLastExtraCodeThatFits", 0, 2, 2147483647 - 200, BT::Card, 2147483647,
+                               true, 0},
+                      CellCase{"CardWhoseHiddenIdWouldOverflow", 0, 2, 2147483647 - 199, std::nullopt, 0, false, 0}),
     [](const ::testing::TestParamInfo<CellCase>& i) { return std::string(i.param.name); });
 
 TEST(BoardCells, TheRingAroundThePlayingAreaStaysEmpty) {
@@ -102,4 +109,16 @@ TEST(BoardCells, TheGridOriginCentresTheBoard) {
   EXPECT_NEAR(mid.x, 0.09f, 1e-5);
   EXPECT_NEAR(mid.y, 0.52f, 1e-5);
   EXPECT_FLOAT_EQ(w.data()->GetBoardRect().w, 11 * b.tile_width);
+}
+
+TEST(BoardCells, CodesThatNameNoTileAreSkippedWithALogLineNamingLevelAndCell) {
+  LogCapture log;
+  GameWorld w = GameWorld::WithRecord(Record({Cell(1, 12, 40), Cell(2, 12, 40), Cell(5, 5, 0, 2, 2147483647),
+                                              Cell(6, 6, 0, 0, 600), Cell(7, 7, 5, 4, 0), Cell(8, 8, 0, 0, 0)}),
+                                      {.level = 9});
+  EXPECT_TRUE(log.Contains("level 1-9: cell 4,4,0|2|2147483647 hides no tile; skipped"));
+  EXPECT_TRUE(log.Contains("level 1-9: cell 5,5,0|0|600 names no tile; skipped"));
+  EXPECT_TRUE(log.Contains("level 1-9: cell 6,6,5|4|0 has no overlay of code 4; the overlay is ignored"));
+  EXPECT_FALSE(log.Contains("cell 7,7")) << "an empty cell of the board is no fault";
+  EXPECT_TRUE(w.TileAt(7, 7)) << "the tile under an unknown overlay is built";
 }

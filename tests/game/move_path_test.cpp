@@ -104,6 +104,14 @@ INSTANTIATE_TEST_SUITE_P(
                   {2, 8, 7},
                   {{2, 3, 10}, {2, 2, 9}, {3, 2, 8}},
                   {{4, 2}}},
+        // The stone is the only tile that slides; the second path must still be settled after it.
+        SlideCase{"AStoneSlidesAndTheNextPathStillFollows",
+                  "1|3",
+                  {{5, 3, 98}, {6, 3, 9}},
+                  {5, 2, 7},
+                  {8, 1, 7},
+                  {{5, 2, 98}, {5, 3, 9}},
+                  {{6, 3}}},
         // The points of a drawn line need not touch: a tile jumps the gap.
         SlideCase{"DrawnLineAcrossAGap", "6,4;2,4", {{7, 5, 8}}, {3, 5, 7}, {3, 9, 7}, {{3, 5, 8}}, {{7, 5}}}),
     [](const ::testing::TestParamInfo<SlideCase>& i) { return std::string(i.param.name); });
