@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstdio>
 #include <map>
 
@@ -37,7 +38,9 @@ nlohmann::json ToJson(const PluginResult& r, PluginResultType type) {
 void Append(const char* dir, const std::string& method, nlohmann::json args, nlohmann::json result) {
   const std::filesystem::path file = PluginHost::LogFile();
   if (file.empty()) return;
-  nlohmann::ordered_json line = {{"t", eng::Time::unscaledTime()},
+  // Milliseconds are plenty to read an order of events by.
+  const double t = std::round(eng::Time::unscaledTime() * 1000) / 1000;
+  nlohmann::ordered_json line = {{"t", t},
                          {"dir", dir},
                          {"method", method},
                          {"args", std::move(args)},
