@@ -1,7 +1,9 @@
-// The game scene's HUD: level, score and clock texts, the clock and combo bars and the stars.
+// The game scene's HUD: level, score and clock texts, the clock and combo bars and the stars;
+// and the game scene's dialogs on their own canvas above it.
 
 #include <string>
 
+#include "dialogs/GameDialogs.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -80,6 +82,8 @@ GameHud BuildGameHud(GameObject* canvas) {
     star->AddComponent<eng::Image>(gold)->raycastTarget = false;
     *stars[i] = star;
   }
+
+  BuildGameDialogs(ui);
   return {ui, clock};
 }
 

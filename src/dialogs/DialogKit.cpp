@@ -1,0 +1,230 @@
+#include "dialogs/DialogKit.h"
+
+#include <cstdio>
+#include <utility>
+
+#include "engine/render/Sprites.h"
+#include "engine/tween/TransformTweens.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "player/DataManage.h"
+
+namespace game::dlgkit {
+namespace {
+
+using eng::GameObject;
+using eng::Vec2;
+
+// The panel art's 9-slice border, and the buttons' (see tools/README.md).
+constexpr eng::Image::Border kPanelBorder{48, 48, 48, 48};
+constexpr eng::Image::Border kButtonBorder{52, 52, 52, 48};
+constexpr eng::Image::Border kRibbonBorder{112, 0, 112, 0};
+
+const eng::Color kOutline{0.25f, 0.12f, 0.04f, 1};
+
+}  // namespace
+}  // namespace game::dlgkit
+
+namespace game {
+
+void IdlePulse::SetOn(bool on) {
+  if (blOn == on) return;
+  blOn = on;
+  tween.Kill();
+  if (on && isActiveAndEnabled()) Begin();
+}
+
+void IdlePulse::OnEnable() {
+  if (blOn && !tween.IsActive()) Begin();
+}
+
+void IdlePulse::OnDisable() { tween.Kill(); }
+
+void IdlePulse::Begin() {
+  gameObject()->transform().SetLocalScale({1, 1, 1});
+  tween = eng::Tweens::Scale(*gameObject(), eng::Vec3{1.06f, 1.06f, 1}, 0.7f)
+              .SetEase(eng::Ease::InOutSine)
+              .SetLoops(-1, eng::LoopType::Yoyo);
+}
+
+}  // namespace game
+
+namespace game::dlgkit {
+
+eng::Sprite UiArt(const std::string& name) { return eng::Sprites::Load("Sprites/UI/" + name); }
+
+eng::Sprite GameArt(const std::string& name) { return eng::Sprites::Load("Sprites/Game/" + name); }
+
+eng::Text* Ink(GameObject* parent, const std::string& name, const std::string& text, Vec2 at, Vec2 size,
+               float fontSize) {
+  eng::Text* t = MakeText(parent, name, text, at, size, fontSize, kInk);
+  t->outlineColor = {1, 0.97f, 0.9f, 1};
+  t->outlineWidth = 2;
+  return t;
+}
+
+eng::Button* CloseButton(GameObject* panel) {
+  const Vec2 size = eng::RectTransform::Of(panel)->sizeDelta;
+  return MakeRoundButton(panel, "btClose", UiArt("button_close"), {size.x / 2 - 40, size.y / 2 - 40}, 1);
+}
+
+eng::Button* MarkedButton(GameObject* parent, const std::string& name, const std::string& art,
+                          const std::string& label, const eng::Sprite& mark, Vec2 markSize, Vec2 at, Vec2 size) {
+  eng::Button* bt = MakeButton(parent, name, art, "", at, size);
+  MakeImage(bt->gameObject(), "mark", mark, {-size.x / 2 + 30 + markSize.x / 2, 6}, markSize);
+  eng::Text* t = MakeText(bt->gameObject(), "Text", label, {markSize.x / 2 + 10, 6},
+                          {size.x - markSize.x - 70, size.y - 40}, size.y * 0.34f);
+  t->outlineColor = art == "button_orange" ? eng::Color{0.5f, 0.2f, 0.02f, 1} : eng::Color{0.08f, 0.2f, 0.05f, 1};
+  return bt;
+}
+
+eng::Button* Pulsing(eng::Button* bt) {
+  bt->gameObject()->AddComponent<IdlePulse>();
+  return bt;
+}
+
+eng::RectTransform* Place(GameObject* go, Vec2 at, Vec2 size) {
+  eng::RectTransform* rt = eng::RectTransform::Of(go);
+  rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+  rt->anchoredPosition = at;
+  rt->sizeDelta = size;
+  rt->WriteTransform(at);  // centred in a centred parent, the local position is the offset itself
+  return rt;
+}
+
+DialogParts MakeDialog(GameObject* parent, const std::string& name, Vec2 size, float panelY) {
+  GameObject* root = GameObject::Create(name, parent);
+  eng::RectTransform::Of(root)->Stretch();
+  auto* dim = root->AddComponent<eng::Image>();
+  dim->color = {0.02f, 0.03f, 0.08f, 0.62f};  // catches every press behind the dialog
+  GameObject* panel = GameObject::Create("obj", root);
+  Place(panel, {0, panelY}, size);
+  // One dialog look for both skins, a touch warmer over the fruit board.
+  auto* art = panel->AddComponent<eng::Image>(UiArt("panel"));
+  art->type = eng::Image::Type::Sliced;
+  art->border = kPanelBorder;
+  const DataManage* record = DataManage::Instance();
+  if (record && record->GetSkinName() == "fruit") art->color = {1, 0.97f, 0.93f, 1};
+  root->SetActive(false);
+  return {root, panel};
+}
+
+eng::Text* MakeTitle(GameObject* panel, const std::string& title, float width) {
+  const float top = eng::RectTransform::Of(panel)->sizeDelta.y / 2;
+  eng::Image* ribbon = MakeImage(panel, "title", UiArt("ribbon"), {0, top - 10}, {width, 150});
+  ribbon->type = eng::Image::Type::Sliced;
+  ribbon->border = kRibbonBorder;
+  eng::Text* t = MakeText(ribbon->gameObject(), "txtTitle", title, {0, 14}, {width - 220, 100}, 64);
+  t->outlineColor = {0.45f, 0.05f, 0.05f, 1};
+  return t;
+}
+
+eng::Image* MakeImage(GameObject* parent, const std::string& name, const eng::Sprite& sprite, Vec2 at,
+                      Vec2 size) {
+  GameObject* go = GameObject::Create(name, parent);
+  Place(go, at, size);
+  auto* img = go->AddComponent<eng::Image>(sprite);
+  img->raycastTarget = false;
+  return img;
+}
+
+eng::Text* MakeText(GameObject* parent, const std::string& name, const std::string& text, Vec2 at, Vec2 size,
+                    float fontSize, eng::Color color) {
+  GameObject* go = GameObject::Create(name, parent);
+  Place(go, at, size);
+  auto* t = go->AddComponent<eng::Text>(text);
+  t->fontSize = fontSize;
+  t->color = color;
+  t->alignment = eng::Text::Anchor::MiddleCenter;
+  t->fontStyle = eng::Text::FontStyle::Bold;
+  t->raycastTarget = false;
+  t->outlineWidth = 3;
+  t->outlineColor = kOutline;
+  return t;
+}
+
+eng::Button* MakeButton(GameObject* parent, const std::string& name, const std::string& art,
+                        const std::string& label, Vec2 at, Vec2 size) {
+  GameObject* go = GameObject::Create(name, parent);
+  Place(go, at, size);
+  auto* img = go->AddComponent<eng::Image>(UiArt(art));
+  img->type = eng::Image::Type::Sliced;
+  img->border = kButtonBorder;
+  auto* bt = go->AddComponent<eng::Button>();
+  bt->targetGraphic = img;
+  if (!label.empty()) {
+    eng::Text* t = MakeText(go, "Text", label, {0, 6}, {size.x - 40, size.y - 30}, size.y * 0.38f);
+    t->outlineColor = {0.08f, 0.2f, 0.05f, 1};
+  }
+  return bt;
+}
+
+eng::Button* MakeRoundButton(GameObject* parent, const std::string& name, const eng::Sprite& s, Vec2 at,
+                             float scale) {
+  GameObject* go = GameObject::Create(name, parent);
+  const Vec2 px = s.pixelSize();
+  Place(go, at, {px.x * scale, px.y * scale});
+  auto* img = go->AddComponent<eng::Image>(s);
+  auto* bt = go->AddComponent<eng::Button>();
+  bt->targetGraphic = img;
+  return bt;
+}
+
+eng::Button* MakeCoinButton(GameObject* parent, const std::string& name, Vec2 at) {
+  eng::Button* bt = MakeButton(parent, name, "button_blue", "", at, {340, 110});
+  GameObject* go = bt->gameObject();
+  MakeImage(go, "coin", UiArt("coin"), {-130, 4}, {84, 84});
+  eng::Text* gold = MakeText(go, "txtGold", "0", {0, 6}, {190, 80}, 48);
+  gold->outlineColor = {0.05f, 0.15f, 0.35f, 1};
+  MakeImage(go, "plus", UiArt("plus"), {140, 4}, {60, 60});
+  return bt;
+}
+
+void Wire(eng::Button* bt, std::function<void()> fn) {
+  if (bt) bt->onClick.AddListener(std::move(fn));
+}
+
+void Wire(const eng::Ref<eng::Button>& bt, std::function<void()> fn) { Wire(bt.Get(), std::move(fn)); }
+
+void SetText(const eng::Ref<eng::Text>& txt, const std::string& text) {
+  if (eng::Text* t = txt.Get()) t->text = text;
+}
+
+void SetShown(GameObject* go, bool on) {
+  if (go) go->SetActive(on);
+}
+
+void SetShown(const eng::Ref<eng::Button>& bt, bool on) {
+  if (eng::Button* b = bt.Get()) b->gameObject()->SetActive(on);
+}
+
+eng::Text* FindText(GameObject* go, const std::string& name) {
+  GameObject* child = go ? go->Find(name) : nullptr;
+  return child ? child->GetComponent<eng::Text>() : nullptr;
+}
+
+void Play(eAudioType type) {
+  if (AudioManager* audio = AudioManager::Instance()) audio->PlaySound(type);
+}
+
+void ResumeMusic() {
+  if (AudioManager* audio = AudioManager::Instance()) audio->ResumeMusic();
+}
+
+std::string Count(int n) { return "*" + std::to_string(n); }
+
+std::string MinSec(int seconds) {
+  if (seconds < 0) seconds = 0;
+  char text[24];
+  std::snprintf(text, sizeof text, "%02d:%02d", seconds / 60, seconds % 60);
+  return text;
+}
+
+std::string HourMinSec(int seconds) {
+  if (seconds < 0) seconds = 0;
+  char text[32];
+  std::snprintf(text, sizeof text, "%02d:%02d:%02d", seconds / 3600, seconds % 3600 / 60, seconds % 60);
+  return text;
+}
+
+}  // namespace game::dlgkit

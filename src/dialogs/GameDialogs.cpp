@@ -1,0 +1,36 @@
+#include "dialogs/GameDialogs.h"
+
+#include <string>
+
+#include "dialogs/DialogKit.h"
+#include "dialogs/DlgManage.h"
+#include "dialogs/WinDlg.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+
+namespace game {
+
+// ---------------------------------------------------------------- the game scene's set
+
+void GameDialogs::Start() {
+  if (DlgManage* registry = DlgManage::Instance()) FillRegistry(*registry);
+}
+
+void GameDialogs::FillRegistry(DlgManage& registry) const {
+  auto fill = [](eng::Ref<eng::GameObject>& field, const eng::Ref<eng::GameObject>& dlg) {
+    if (!field && dlg) field = dlg;
+  };
+  fill(registry.dlgWin, dlgWin);
+}
+
+GameDialogs* BuildGameDialogs(GameUI* ui) {
+  eng::GameObject* canvasGo = eng::GameObject::Create("DlgCanvas");
+  eng::RectTransform::Of(canvasGo);
+  canvasGo->AddComponent<eng::Canvas>()->sortingOrder = dlgkit::kDialogCanvasOrder;
+  auto* set = canvasGo->AddComponent<GameDialogs>();
+  set->dlgWin = BuildWinDlg(canvasGo)->gameObject();
+  (void)ui;
+  return set;
+}
+
+}  // namespace game
