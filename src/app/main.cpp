@@ -17,9 +17,12 @@
 #include "engine/store/PlayerPrefs.h"
 #include "engine/time/Time.h"
 #include "game/BoardDump.h"
+#include "game/DemoScene.h"
 #include "game/GameModule.h"
 #include "game/GameScene.h"
 #include "game/LaunchOptions.h"
+#include "screens/BigLevel.h"
+#include "screens/ScreenDump.h"
 #include "game/LevelStart.h"
 #include "hud/AudioManager.h"
 #include "player/DataManage.h"
@@ -93,8 +96,10 @@ int main(int argc, char** argv) {
     if (!game::PrepareLevelStart(options->level->first - 1, options->level->second, options->levelFile)) return 2;
     eng::SceneManager::LoadScene(game::kGameSceneName);
   } else {
-    eng::SceneManager::LoadScene(game::FirstScene());
+    eng::SceneManager::LoadScene(options->demo ? game::kDemoScene : game::FirstScene());
   }
+  game::BigLevel::blOpenAll = options->openAll;
+  game::InstallScreenDump();
 
   eng::ScriptPlayer* player = script ? &*script : nullptr;
   if (options->headless) return RunHeadless(engine, *options, player);

@@ -3,6 +3,7 @@
 #include "engine/scene/Scene.h"
 #include "game/DemoScene.h"
 #include "game/GameScene.h"
+#include "game/MenuScene.h"
 
 namespace game {
 
@@ -10,8 +11,9 @@ void RegisterScenes() {
   eng::SceneManager::Register("EmptyScene", [](eng::Scene&) {});
   RegisterDemoScene();
   eng::SceneManager::Register(game::kGameSceneName, game::BuildGameScene);
+  RegisterMenuScenes();
 }
 
-const char* FirstScene() { return kDemoScene; }
+const char* FirstScene() { return kLoadSceneName; }
 
 }  // namespace game

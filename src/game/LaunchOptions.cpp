@@ -28,6 +28,8 @@ const char* LaunchUsage() {
          "  --script FILE          play timed pointer and key events from FILE\n"
          "  --screenshot FILE      save a PNG of the window when the script ends, then exit\n"
          "  --dump-board           with --headless --level: print the laid-out board as JSON\n"
+         "  --demo                 open the engine demo scene instead of the game\n"
+         "  --open-all             developer: every chapter and level can be chosen\n"
          "  --debug-levels         developer: every level not played yet is open\n"
          "  --no-plugin            run with no platform plug-in: no ads, purchases or videos\n"
          "  --plugin-demo WHAT     developer: open the desktop plug-in's video, buy or exit screen\n";
@@ -52,6 +54,10 @@ std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& 
       o.headless = true;
     } else if (a == "--dump-board") {
       o.dumpBoard = true;
+    } else if (a == "--demo") {
+      o.demo = true;
+    } else if (a == "--open-all") {
+      o.openAll = true;
     } else if (a == "--debug-levels") {
       o.debugLevels = true;
     } else if (a == "--no-plugin") {

@@ -58,7 +58,7 @@ bool ScriptPlayer::Parse(std::string_view text, std::string& error) {
       return fail("expected a time in seconds first, not '" + std::string(w[0]) + "'");
     if (e.time < last) return fail("time " + std::string(w[0]) + " is earlier than the line before");
     last = e.time;
-    if (w.size() < 2) return fail("expected an event after the time (down, up, move, tap, key, end, quit)");
+    if (w.size() < 2) return fail("expected an event after the time (down, up, move, tap, key, dump, end, quit)");
     const std::string_view verb = w[1];
     if (verb == "down" || verb == "up" || verb == "move" || verb == "tap") {
       double x = 0, y = 0;
@@ -75,12 +75,15 @@ bool ScriptPlayer::Parse(std::string_view text, std::string& error) {
     } else if (verb == "key") {
       if (w.size() != 3 || w[2] != "back") return fail("'key' takes the key's name: back");
       e.kind = Event::Kind::Back;
+    } else if (verb == "dump") {
+      if (w.size() != 2) return fail("'dump' takes nothing after it");
+      e.kind = Event::Kind::Dump;
     } else if (verb == "end" || verb == "quit") {
       if (w.size() != 2) return fail("'" + std::string(verb) + "' takes nothing after it");
       e.kind = verb == "end" ? Event::Kind::End : Event::Kind::Quit;
       ended = true;
     } else {
-      return fail("unknown event '" + std::string(verb) + "' (down, up, move, tap, key, end, quit)");
+      return fail("unknown event '" + std::string(verb) + "' (down, up, move, tap, key, dump, end, quit)");
     }
     events.push_back(e);
   }
@@ -105,6 +108,8 @@ bool ScriptPlayer::LoadFile(const std::string& path, std::string& error) {
 void ScriptPlayer::Pump(double clock) {
   clock_ = clock;
   const ScreenViewport& view = RenderSystem::Viewport();
+  for (; pendingDumps_ > 0; --pendingDumps_)
+    if (onDump) onDump();
   if (pendingUp_) {
     Input::QueuePointer(PointerEvent::Type::Up, pendingUpAt_);
     pendingUp_ = false;
@@ -131,6 +136,9 @@ void ScriptPlayer::Pump(double clock) {
       case Event::Kind::Back:
         Input::QueueKey(Key::Back);
         break;
+      case Event::Kind::Dump:
+        ++pendingDumps_;
+        break;
       case Event::Kind::End:
       case Event::Kind::Quit:
         break;
@@ -138,6 +146,8 @@ void ScriptPlayer::Pump(double clock) {
   }
 }
 
-bool ScriptPlayer::Finished() const { return next_ >= events_.size() && !pendingUp_ && clock_ >= endTime_; }
+bool ScriptPlayer::Finished() const {
+  return next_ >= events_.size() && !pendingUp_ && pendingDumps_ == 0 && clock_ >= endTime_;
+}
 
 }  // namespace eng

@@ -8,6 +8,7 @@
 //   1.1  move 320 800
 //   1.2  up   340 800
 //   2.0  key  back        # the back key (Escape)
+//   2.5  dump             # onDump runs once the frame of this time has been played
 //   3.0  end              # the script ends here (else after its last event)
 //   3.0  quit             # ends the script and asks the program to close
 //
@@ -15,6 +16,7 @@
 // the 1080x1920 reference canvas (origin top-left), mapped into the window's letterboxed game
 // rectangle when they are played. Nothing may follow `end` or `quit`.
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,7 +28,7 @@ namespace eng {
 class ScriptPlayer {
  public:
   struct Event {
-    enum class Kind { Down, Up, Move, Tap, Back, End, Quit };
+    enum class Kind { Down, Up, Move, Tap, Back, Dump, End, Quit };
     double time = 0;
     Kind kind = Kind::End;
     Vec2 canvas;  // reference canvas position
@@ -50,6 +52,9 @@ class ScriptPlayer {
   // The script ended with `quit`.
   bool QuitRequested() const { return Finished() && quit_; }
 
+  // What a `dump` line runs (the game prints its screen); nothing when unset.
+  static inline std::function<void()> onDump;
+
   const std::vector<Event>& events() const { return events_; }
   double endTime() const { return endTime_; }
 
@@ -57,6 +62,7 @@ class ScriptPlayer {
   std::vector<Event> events_;
   size_t next_ = 0;
   bool pendingUp_ = false;
+  int pendingDumps_ = 0;  // run at the next Pump, after the frame they were due in
   Vec2 pendingUpAt_;
   double endTime_ = kEmptyScriptSeconds;
   double clock_ = -1;

@@ -1,0 +1,219 @@
+#include "game/MenuScene.h"
+
+#include <string>
+
+#include "dialogs/DlgManage.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Widgets.h"
+#include "game/GameScene.h"
+#include "game/MenuSceneDialogs.h"
+#include "platform/EventManage.h"
+#include "screens/BigLevel.h"
+#include "screens/BtnLevels.h"
+#include "screens/LevelLayer.h"
+#include "screens/MenuKit.h"
+#include "screens/MenuSceneUI.h"
+#include "screens/SceneLayerManage.h"
+
+namespace game {
+namespace {
+
+using eng::GameObject;
+using eng::Vec2;
+using namespace menukit;
+
+GameObject* Screen(GameObject* parent, const std::string& name) {
+  GameObject* go = GameObject::Create(name, parent);
+  eng::RectTransform::Of(go)->Stretch();
+  return go;
+}
+
+// The picture of a round button at its size times `scale`, with a label under it.
+eng::Button* RoundButton(GameObject* parent, const std::string& name, const eng::Sprite& art, Vec2 at,
+                         const std::string& label = {}, float scale = 1.3f) {
+  eng::Button* bt = MakePictureButton(parent, name, art, at, {112 * scale, 117 * scale});
+  if (!label.empty()) MakeText(bt->gameObject(), "Text", label, {0, -98 * scale / 1.3f}, {260, 56}, 40);
+  return bt;
+}
+
+// ---------------------------------------------------------------- main menu
+
+MenuSceneUI* BuildMainMenu(GameObject* layer, eng::Camera* uiCamera) {
+  auto* ui = layer->AddComponent<MenuSceneUI>();
+  ui->m_camera = uiCamera;
+  ui->m_imgTitle = MakeImage(layer, "imgTitle", UiArt("title"), {0, 560}, {820, 384});
+  // A row of tiles of the chosen skin under the title.
+  static constexpr int kTiles[] = {1, 12, 23, 33, 40};
+  for (int i = 0; i < 5; ++i)
+    MakeSkinTile(layer, "tile" + std::to_string(i + 1), kTiles[i], {-360.f + 180.f * static_cast<float>(i),
+                                                                   i % 2 == 0 ? 230.f : 250.f},
+                 1.1f);
+  ui->btPlay = MakeButton(layer, "btPlay", "button_green", "Play", {0, -160}, {560, 200});
+  ui->btRate = RoundButton(layer, "btRate", MenuArt("rate"), {-240, -470}, "Rate");
+  ui->btRank = RoundButton(layer, "btRank", MenuArt("rank"), {240, -470}, "Ranks");
+  // The icon ad's area, drawn by the platform: between these two corners.
+  ui->transLeft = MakeNode(layer, "transLeft", {-100, -640}, {1, 1});
+  ui->transRight = MakeNode(layer, "transRight", {100, -840}, {1, 1});
+  return ui;
+}
+
+// ---------------------------------------------------------------- chapter list
+
+void BuildChapterList(GameObject* screen, LevelLayer* companion) {
+  MakeRibbon(screen, "title", "Chapters", {0, 800}, 720);
+  companion->btHome = RoundButton(screen, "btHome", MenuArt("home"), {-430, 810});
+  companion->btBack = RoundButton(screen, "btBack", MenuArt("back"), {-430, 650});
+  companion->btSpinGift = RoundButton(screen, "btSpinGift", MenuArt("sale"), {430, 810});
+  companion->txtSaleTime = MakeText(companion->btSpinGift->gameObject(), "txtSaleTime", "", {0, -110}, {260, 56}, 36);
+  companion->btSpinGift->gameObject()->SetActive(false);
+
+  eng::ScrollRect* scroll = eng::ui::CreateScrollView("ChapterList", screen, {1080, 1540}, {1080, 2500});
+  eng::RectTransform::Of(scroll->gameObject())->anchoredPosition = {0, -120};
+  scroll->horizontal = false;
+  scroll->vertical = true;
+  eng::RectTransform* content = scroll->content.Get();
+  content->SetAnchors({0.5f, 1}, {0.5f, 1});
+  content->pivot = {0.5f, 1};
+  content->anchoredPosition = {0, 0};
+  auto* list = screen->AddComponent<BigLevel>();
+  list->rectTransformScrollViewContent = content;
+  static constexpr int kPictures[6][3] = {{1, 10, 19}, {28, 32, 35}, {5, 14, 23}, {29, 33, 39}, {9, 18, 27},
+                                         {31, 34, 42}};
+  for (int i = 0; i < BigLevel::kChapterCount; ++i) {
+    const float y = -220.f - 410.f * static_cast<float>(i);
+    eng::Button* card =
+        MakePictureButton(content->gameObject(), "chapter" + std::to_string(i + 1), UiArt("chapter_card"), {0, 0},
+                          {760, 380});
+    eng::RectTransform* rt = eng::RectTransform::Of(card->gameObject());
+    rt->SetAnchors({0.5f, 1}, {0.5f, 1});
+    rt->anchoredPosition = {0, y};
+    GameObject* go = card->gameObject();
+    for (int k = 0; k < 3; ++k)
+      MakeSkinTile(go, "tile" + std::to_string(k + 1), kPictures[i][k], {-270.f + 115.f * static_cast<float>(k), 44},
+                   0.72f);
+    MakeText(go, "txtName", "Chapter " + std::to_string(i + 1), {0, -124}, {600, 80}, 54,
+             {1, 0.97f, 0.88f, 1})
+        ->outlineColor = {0.42f, 0.2f, 0.06f, 1};
+    MakeImage(go, "iconLevel", UiArt("level_button"), {60, 92}, {64, 64});
+    eng::Text* level = MakeText(go, "txtLevel", "0/120", {200, 92}, {220, 70}, 46);
+    level->alignment = eng::Text::Anchor::MiddleLeft;
+    level->rectTransform()->anchoredPosition = {210, 92};
+    MakeImage(go, "iconStar", UiArt("star_gold"), {60, 4}, {70, 70});
+    eng::Text* star = MakeText(go, "txtStar", "0/360", {210, 4}, {220, 70}, 46);
+    star->alignment = eng::Text::Anchor::MiddleLeft;
+    eng::Image* lock = MakeImage(go, "lock", UiArt("lock"), {250, 130}, {120, 120});
+    lock->gameObject()->SetActive(false);
+    list->lsBtnBigLevel.push_back(card);
+  }
+}
+
+// ---------------------------------------------------------------- level grid
+
+void BuildLevelGrid(GameObject* screen) {
+  // The header: lives, coins, settings and the offer.
+  GameObject* header = MakeNode(screen, "Header", {0, 820}, {1080, 180});
+  auto* head = header->AddComponent<LevelUI>();
+  eng::Image* lifeBack = MakeImage(header, "btAddLife", UiArt("panel_dark"), {-330, 0}, {300, 130}, true);
+  lifeBack->type = eng::Image::Type::Sliced;
+  lifeBack->border = {48, 48, 48, 48};
+  head->btAddLife = lifeBack->gameObject()->AddComponent<eng::Button>();
+  MakeImage(lifeBack->gameObject(), "heart", UiArt("heart"), {-90, 4}, {96, 96});
+  head->txtTime = MakeText(lifeBack->gameObject(), "txtTime", "", {45, 4}, {180, 70}, 48);
+  eng::Image* goldBack = MakeImage(header, "btAddGold", UiArt("panel_dark"), {40, 0}, {340, 130}, true);
+  goldBack->type = eng::Image::Type::Sliced;
+  goldBack->border = {48, 48, 48, 48};
+  head->btAddGold = goldBack->gameObject()->AddComponent<eng::Button>();
+  MakeImage(goldBack->gameObject(), "coin", UiArt("coin"), {-110, 4}, {90, 90});
+  head->GoldCount = MakeText(goldBack->gameObject(), "GoldCount", "", {30, 4}, {200, 70}, 48);
+  MakeImage(goldBack->gameObject(), "plus", UiArt("plus"), {135, -40}, {56, 56});
+  head->btBack = RoundButton(header, "btSetting", UiArt("settings"), {400, 0}, {}, 1.25f);
+  head->btSpinGift = RoundButton(screen, "btSpinGift", MenuArt("sale"), {400, 620}, {}, 1.25f);
+  head->txtSaleTime = MakeText(head->btSpinGift->gameObject(), "txtSaleTime", "", {0, -100}, {260, 56}, 36);
+  head->btSpinGift->gameObject()->SetActive(false);
+  eng::Text* titleText = MakeRibbon(screen, "title", "Chapter 1", {-60, 640}, 640);
+
+  // The grid: a viewport of 1000 x 1250 with the six pages side by side in its content.
+  constexpr float W = 1000, H = 1250;
+  eng::Image* viewport = MakeImage(screen, "Grid", {}, {0, -60}, {W, H}, true);
+  viewport->color = eng::Color::Clear();
+  viewport->gameObject()->AddComponent<eng::RectMask2D>();
+  auto* scroll = viewport->gameObject()->AddComponent<eng::ScrollRect>();
+  scroll->horizontal = true;
+  scroll->vertical = false;
+  scroll->movementType = eng::ScrollRect::MovementType::Unrestricted;
+  eng::Image* pages = MakeImage(viewport->gameObject(), "Pages", {}, {0, 0}, {W, H});
+  pages->color = eng::Color::Clear();
+  pages->rectTransform()->pivot = {0, 0.5f};
+  scroll->content = pages->rectTransform();
+
+  auto* grid = viewport->gameObject()->AddComponent<BtnLevels>();
+  grid->m_imgView = pages;
+  grid->txtChapter = titleText;
+  for (int s = 0; s < 4; ++s) grid->m_SpStar[s] = MenuArt("level_star" + std::to_string(s));
+  grid->m_SpCurrent = MenuArt("level_star0");
+  eng::Button* open = MakePictureButton(pages->gameObject(), "m_btn", MenuArt("level_star0"), {0, 0}, {176, 176});
+  eng::Text* number = MakeText(open->gameObject(), "Text", "1", {0, 18}, {150, 90}, 64);
+  number->outlineColor = {0.49f, 0.2f, 0.02f, 1};
+  open->gameObject()->SetActive(false);
+  eng::Button* locked = MakePictureButton(pages->gameObject(), "m_btnLock", MenuArt("level_locked"), {0, 0},
+                                          {176, 176});
+  locked->gameObject()->SetActive(false);
+  grid->m_btn = open;
+  grid->m_btnLock = locked;
+
+  // The page dots and the page number under the grid.
+  GameObject* dotsGo = MakeNode(screen, "Dots", {0, -740}, {600, 40});
+  auto* dots = dotsGo->AddComponent<PageDots>();
+  eng::Image* dot = MakeImage(dotsGo, "m_imgDot", MenuArt("dot"), {0, 0}, {40, 40});
+  MakeImage(dot->gameObject(), "active", MenuArt("dot_active"), {0, 0}, {40, 40});
+  dot->gameObject()->SetActive(false);
+  dots->m_imgDot = dot->gameObject();
+  dots->txtPageNumber = MakeText(screen, "txtPageNumber", "1/6", {0, -800}, {240, 60}, 42);
+  grid->m_gmDots = dotsGo;
+  grid->btBack = RoundButton(screen, "btnBack", MenuArt("back"), {-420, -820}, {}, 1.25f);
+}
+
+}  // namespace
+
+void BuildMenuScene(eng::Scene&) {
+  EnsureManagers();
+  EventManage::Ensure();
+  const eng::StandardCameras cams = eng::CreateStandardCameras();
+
+  // The dialog registry first, so its start-up (which clears the open kind) comes before the
+  // screens' start-up opens a dialog.
+  auto* registry = GameObject::Create("DlgManage")->AddComponent<DlgManage>();
+  eng::Canvas* canvas = eng::ui::CreateCanvas("Canvas");
+  GameObject* root = canvas->gameObject();
+  MakeBackdrop(root, UiArt("background_menu"));
+
+  GameObject* managerGo = GameObject::Create("SceneLayerManage");
+  auto* layers = managerGo->AddComponent<SceneLayerManage>();
+
+  GameObject* menuLayer = Screen(root, "LayerMenu");
+  menuLayer->SetActive(false);
+  MenuSceneUI* menu = BuildMainMenu(menuLayer, cams.ui);
+
+  GameObject* levelLayer = Screen(root, "LayerLevel");
+  levelLayer->SetActive(false);
+  auto* companion = levelLayer->AddComponent<LevelLayer>();
+  GameObject* chapters = Screen(levelLayer, "BigLevel");
+  BuildChapterList(chapters, companion);
+  GameObject* grid = Screen(levelLayer, "Level");
+  BuildLevelGrid(grid);
+
+  layers->m_LayerMenu = menuLayer;
+  layers->m_LayerLevel = levelLayer;
+  layers->m_BigLevel = chapters;
+  layers->m_Level = grid;
+
+  BuildMenuDialogs(registry, menu);
+}
+
+void RegisterMenuScenes() {
+  eng::SceneManager::Register(kLoadSceneName, BuildLoadScene);
+  eng::SceneManager::Register(kMenuSceneName, BuildMenuScene);
+  eng::SceneManager::Register(kBigLevelSceneName, BuildBigLevelScene);
+}
+
+}  // namespace game

@@ -1,0 +1,63 @@
+#include "screens/BigLevel.h"
+
+#include <string>
+
+#include "engine/ui/Text.h"
+#include "platform/AdjustTokens.h"
+#include "platform/OrvanAdSDK.h"
+#include "player/DataManage.h"
+#include "screens/MenuKit.h"
+#include "screens/SceneLayerManage.h"
+
+namespace game {
+
+bool ChapterOpen(int nIndex) {
+  if (BigLevel::blOpenAll) return true;
+  const DataManage* record = DataManage::Instance();
+  if (!record) return nIndex == 0;
+  return record->GetLevelState(nIndex * record->m_BigLevelCount + 1) != -1;
+}
+
+void BigLevel::Awake() {
+  for (size_t i = 0; i < lsBtnBigLevel.size(); ++i) {
+    const int nIndex = static_cast<int>(i);
+    menukit::Wire(lsBtnBigLevel[i].Get(), [this, nIndex] { OnClick(nIndex); });
+  }
+}
+
+void BigLevel::Start() {
+  OrvanAdSDK::AdjustTrackEvent(std::string(AdjustToken::kChapterListOpened));
+  Refresh();
+  const DataManage* record = DataManage::Instance();
+  const int open = record ? record->GetAllUnlockLevelCount() : 1;
+  if (open > kScrollAfterOpenLevels)
+    if (eng::RectTransform* content = rectTransformScrollViewContent.Get())
+      content->transform().SetLocalPosition({0, kScrolledY, 0});
+}
+
+void BigLevel::Refresh() {
+  const DataManage* record = DataManage::Instance();
+  for (size_t i = 0; i < lsBtnBigLevel.size(); ++i) {
+    eng::Button* bt = lsBtnBigLevel[i].Get();
+    if (!bt) continue;
+    const int nIndex = static_cast<int>(i);
+    eng::GameObject* go = bt->gameObject();
+    const int open = blOpenAll ? 120 : record ? record->GetPassLevelCount(nIndex) : 0;
+    const int stars = record ? record->GetStarCountByBigLevel(nIndex) : 0;
+    if (eng::GameObject* t = go->Find("txtLevel"))
+      if (auto* txt = t->GetComponent<eng::Text>()) txt->text = std::to_string(open) + "/120";
+    if (eng::GameObject* t = go->Find("txtStar"))
+      if (auto* txt = t->GetComponent<eng::Text>()) txt->text = std::to_string(stars) + "/360";
+    const bool unlocked = ChapterOpen(nIndex);
+    menukit::SetShown(go->Find("lock"), !unlocked);
+    bt->SetInteractable(unlocked);
+  }
+}
+
+void BigLevel::OnClick(int nIndex) {
+  menukit::ButtonSound();
+  if (DataManage* record = DataManage::Instance()) record->CurrentBigLevel(nIndex);
+  if (SceneLayerManage* layers = SceneLayerManage::Instance()) layers->onChangLayer(SceneLayerType::Layer_Level);
+}
+
+}  // namespace game

@@ -1,0 +1,40 @@
+#pragma once
+// The chapter list: one button per chapter with its open levels ("37/120") and stars
+// ("12/360"), locked until the chapter's first level is open. Built once per scene load, at
+// its first showing; a player far into the game (more than 240 open levels) finds the list
+// already scrolled towards the later chapters.
+
+#include <vector>
+
+#include "engine/scene/Component.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+
+namespace game {
+
+class BigLevel : public eng::Component {
+ public:
+  static constexpr int kChapterCount = 6;
+  static constexpr int kScrollAfterOpenLevels = 240;
+  static constexpr float kScrolledY = 190;
+
+  eng::Ref<eng::RectTransform> rectTransformScrollViewContent;
+  // Index = chapter from 0; each has the children "lock", "txtStar" and "txtLevel".
+  std::vector<eng::Ref<eng::Button>> lsBtnBigLevel;
+
+  // Developer setting (--open-all): no chapter is locked and every level counts as open.
+  static inline bool blOpenAll = false;
+
+  void OnClick(int nIndex);
+
+  void Awake() override;
+  void Start() override;
+
+  // The texts and lock of every chapter button, from the record.
+  void Refresh();
+};
+
+// Whether the chapter's first level is open (always for the first chapter).
+bool ChapterOpen(int nIndex);
+
+}  // namespace game

@@ -1,0 +1,101 @@
+#include "screens/MenuSceneUI.h"
+
+#include "dialogs/DlgManage.h"
+#include "engine/input/Input.h"
+#include "engine/scene/Scene.h"
+#include "engine/tasks/Scheduler.h"
+#include "engine/tween/TransformTweens.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "hud/AudioManager.h"
+#include "platform/OrvanAdSDK.h"
+#include "player/DataManage.h"
+#include "screens/MenuKit.h"
+#include "screens/SceneLayerManage.h"
+
+namespace game {
+namespace {
+
+// A corner anchor in window pixels: under a canvas its position is already canvas space.
+eng::Vec2 ScreenOf(eng::GameObject* go, const eng::Camera* camera) {
+  if (auto* rt = go->GetComponent<eng::RectTransform>()) return eng::Canvas::CanvasToScreenPoint(rt->position());
+  if (camera) return camera->WorldToScreenPoint(go->transform().position());
+  return {};
+}
+
+}  // namespace
+
+void MenuSceneUI::Awake() {
+  _instance = this;
+  menukit::Wire(btPlay.Get(), [this] { OnPlay(); });
+  menukit::Wire(btRate.Get(), [this] { OnRate(); });
+  menukit::Wire(btRank.Get(), [this] { OnRank(); });
+}
+
+void MenuSceneUI::OnDestroy() {
+  if (_instance.Get() == this) _instance = nullptr;
+}
+
+void MenuSceneUI::OnEnable() {
+  DataManage* record = DataManage::Instance();
+  if (record && record->GetLoginCount() > 0) {
+    if (menukit::OpenDialog(DlgType::DAILYBOUNDS)) return;
+  }
+  if (OrvanAdSDK::HasIcon()) ShowIcon();
+}
+
+void MenuSceneUI::Start() {
+  if (AudioManager* audio = AudioManager::Instance()) audio->SwitchAudioBg(eAudioSceneBg::SCENEBG_MENU);
+  StartCoroutine(PlayButtonAnimation());
+}
+
+eng::Task MenuSceneUI::PlayButtonAnimation() {
+  co_await eng::Wait(0.8f);
+  eng::GameObject* play = btPlay ? btPlay->gameObject() : nullptr;
+  if (!play) co_return;
+  auto step = [play](eng::Vec3 to) { return eng::Tweens::Scale(*play, to, 0.2f).SetEase(eng::Ease::Linear); };
+  seqPlay = eng::Tweens::NewSequence()
+                .Append(step({1.05f, 0.95f, 1}))
+                .Append(step({0.95f, 1.05f, 1}))
+                .Append(step({1.03f, 0.97f, 1}))
+                .Append(step({1, 1, 1}))
+                .AppendInterval(1);
+  seqPlay.SetLoops(-1, eng::LoopType::Yoyo).SetTarget(play->Id());
+}
+
+void MenuSceneUI::Update() {
+  if (eng::Input::GetKeyDown(eng::Key::Back)) OrvanAdSDK::onExit();
+}
+
+void MenuSceneUI::OnPlay() {
+  menukit::ButtonSound();
+  OrvanAdSDK::HideIcon();
+  DataManage* record = DataManage::Instance();
+  if (!record || !record->GetOncePlayGame()) {
+    if (SceneLayerManage* layers = SceneLayerManage::Instance())
+      layers->onChangLayer(SceneLayerType::Layer_BigLevel);
+    return;
+  }
+  record->CurrentBigLevel(0);
+  record->CurrentLevel(1);
+  eng::SceneManager::LoadScene("GameScene");
+}
+
+void MenuSceneUI::OnRate() {
+  menukit::ButtonSound();
+  menukit::OpenDialog(DlgType::RATING);
+}
+
+void MenuSceneUI::OnRank() {
+  menukit::ButtonSound();
+  OrvanAdSDK::onRank();
+}
+
+void MenuSceneUI::ShowIcon() {
+  if (!transLeft || !transRight) return;
+  const eng::Vec2 left = ScreenOf(transLeft.Get(), m_camera.Get());
+  const eng::Vec2 right = ScreenOf(transRight.Get(), m_camera.Get());
+  OrvanAdSDK::ShowIcon(left.x, left.y, right.x - left.x, right.y - left.y);
+}
+
+}  // namespace game

@@ -1,0 +1,429 @@
+// The scene flow and the menus: loading, the main menu's play button, the layers and their
+// hand-over from the game, the back key, the chapter list, the level grid's pages and drags,
+// the lives check, the offer countdown, the campaign map and the screen dump.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "../support/TestDialog.h"
+#include "MenuWorld.h"
+#include "engine/backend/ScriptPlayer.h"
+#include "engine/render/Sprites.h"
+#include "engine/time/Time.h"
+#include "engine/ui/Widgets.h"
+#include "engine/ui/Image.h"
+#include "screens/BtnLevels.h"
+#include "screens/LoadScene.h"
+#include "screens/ScreenDump.h"
+
+namespace {
+
+using game::DlgType;
+using game::SceneLayerType;
+
+constexpr const char* kGrid = "Canvas/LayerLevel/Level/Grid";
+constexpr const char* kPages = "Canvas/LayerLevel/Level/Grid/Pages";
+
+game::BtnLevels* Grid(MenuWorld& w) { return w.FindPath(kGrid)->GetComponent<game::BtnLevels>(); }
+float PagesX(MenuWorld& w) { return w.FindPath(kPages)->transform().localPosition().x; }
+std::string PageText(MenuWorld& w) { return w.TextAt("Canvas/LayerLevel/Level/txtPageNumber"); }
+// A point of the grid between buttons (left of the first column), in canvas space.
+eng::Vec2 GridGap(MenuWorld& w) {
+  const eng::Vec2 c = eng::RectTransform::Of(w.FindPath(kGrid))->position();
+  return {c.x - 480, c.y + 20};
+}
+
+TEST(SceneFlow, FirstPlayGoesIntoLevelOneLaterPressesOpenTheChapterList) {
+  MenuWorld w;
+  w.Load();
+  EXPECT_EQ(w.Layer(), SceneLayerType::Layer_Menu);
+  w.Press("Canvas/LayerMenu/btPlay");
+  w.Frame();
+  EXPECT_EQ(w.SceneName(), "GameScene");
+  EXPECT_EQ(w.record()->m_CurrentBigLevel, 0);
+  EXPECT_EQ(w.record()->m_CurrentLevel, 1);
+  EXPECT_EQ(w.plugin->Count("on_HideIconAd"), 1);
+
+  // Back from the game: the level grid of that chapter; back twice to the main menu.
+  w.Load(SceneLayerType::Layer_Level);
+  EXPECT_EQ(w.Layer(), SceneLayerType::Layer_Level);
+  EXPECT_TRUE(w.Shown(kGrid));
+  w.Back();
+  EXPECT_EQ(w.Layer(), SceneLayerType::Layer_BigLevel);
+  w.Back();
+  EXPECT_EQ(w.Layer(), SceneLayerType::Layer_Menu);
+  w.Press("Canvas/LayerMenu/btPlay");
+  w.Frame();
+  EXPECT_EQ(w.SceneName(), "MenuScene");
+  EXPECT_EQ(w.Layer(), SceneLayerType::Layer_BigLevel);
+}
+
+TEST(SceneFlow, MenuFromTheGameOpensThePlayedChaptersGridAndTheMarkedLivesDialog) {
+  MenuWorld w;
+  w.OpenLevels(0, 120);
+  w.OpenLevels(1, 7);
+  w.record()->m_CurrentBigLevel = 1;
+  w.record()->ShowBuyLifeDlg = true;
+  w.record()->CurrentSceneLayerType = SceneLayerType::Layer_Level;
+  eng::SceneManager::LoadScene("MenuScene");
+  w.Frame();  // built; nothing has started yet
+  RecordingDialog* lives = AddTestDialog(DlgType::LIVE);
+  w.Frame(2);
+  EXPECT_EQ(w.Layer(), SceneLayerType::Layer_Level);
+  EXPECT_EQ(Grid(w)->nBuiltChapter, 1);
+  EXPECT_EQ(w.TextAt("Canvas/LayerLevel/Level/title/Text"), "Chapter 2");
+  EXPECT_EQ(Grid(w)->btBreathing->gameObject()->name, "level7");
+  EXPECT_TRUE(lives->Opened());
+  EXPECT_FALSE(w.record()->ShowBuyLifeDlg);  // offered once
+}
+
+TEST(SceneFlow, BackKeyWaitsWhileADialogIsOpen) {
+  MenuWorld w;
+  w.Load(SceneLayerType::Layer_Level);
+  RecordingDialog* dlg = AddTestDialog(DlgType::SETTING);
+  w.dialogs()->ShowDlg(DlgType::SETTING, true, true, true);
+  w.Back();
+  EXPECT_EQ(w.Layer(), SceneLayerType::Layer_Level);
+  w.dialogs()->ShowDlg(DlgType::SETTING, false, false, true);
+  EXPECT_EQ(dlg->Names().back(), "PushEnd");
+  w.Back();
+  EXPECT_EQ(w.Layer(), SceneLayerType::Layer_BigLevel);
+  w.Back();
+  EXPECT_EQ(w.Layer(), SceneLayerType::Layer_Menu);
+  EXPECT_EQ(w.plugin->Count("on_Exit"), 0);
+  w.Back();  // the main menu asks the platform for its exit prompt
+  EXPECT_EQ(w.plugin->Count("on_Exit"), 1);
+  EXPECT_EQ(w.SceneName(), "MenuScene");
+}
+
+TEST(SceneFlow, TheLoadingBarLetsTheMenuInAfterThreeSecondsOrWhenTheLoadEnds) {
+  struct Case {
+    float loadSeconds, before, after;
+  };
+  for (const Case c : {Case{1, 2.9f, 3.1f}, Case{5, 4.9f, 5.1f}}) {
+    MenuWorld w;
+    eng::SceneManager::Register("TestLoad", [c](eng::Scene&) {
+      eng::GameObject* go = eng::GameObject::Create("LoadScene");
+      auto* load = go->AddComponent<game::LoadScene>();
+      eng::Canvas* canvas = eng::ui::CreateCanvas("Canvas");
+      load->m_imgProgress = eng::ui::CreateImage("bar", canvas->gameObject());
+      load->lsLoadStep = {[c] { return eng::Time::time() >= c.loadSeconds; }};
+    });
+    eng::SceneManager::LoadScene("TestLoad");
+    w.Frame();
+    const double start = eng::Time::time();
+    while (eng::Time::time() - start < c.before) w.Frame();
+    EXPECT_EQ(w.SceneName(), "TestLoad") << c.loadSeconds;
+    while (eng::Time::time() - start < c.after) w.Frame();
+    EXPECT_EQ(w.SceneName(), "MenuScene") << c.loadSeconds;
+    EXPECT_EQ(w.plugin->Count("HideSplash"), 1);
+  }
+}
+
+TEST(SceneFlow, RealLoadingSceneShowsItsBarFillingAndHandsOverToTheMainMenu) {
+  MenuWorld w;
+  w.Load(SceneLayerType::Layer_None, "LoadScene");
+  w.Step(1.5f);
+  auto* bar = w.FindPath("Canvas/m_panel/barFrame/m_imgProgress")->GetComponent<eng::Image>();
+  EXPECT_NEAR(bar->fillAmount, 0.5f, 0.05f);
+  w.Step(1.6f);
+  EXPECT_EQ(w.SceneName(), "MenuScene");
+  EXPECT_EQ(w.Layer(), SceneLayerType::Layer_Menu);
+}
+
+TEST(LevelGrid, OpensOnThePageOfTheHighestOpenLevel) {
+  struct Case {
+    int open;
+    const char* page;
+    float x;  // the content's local x, in viewport widths
+  };
+  for (const Case c : {Case{1, "1/6", 0}, Case{20, "1/6", 0}, Case{21, "2/6", -1}, Case{120, "6/6", -5}}) {
+    MenuWorld w;
+    w.OpenLevels(0, c.open);
+    w.Load(SceneLayerType::Layer_Level);
+    game::BtnLevels* grid = Grid(w);
+    EXPECT_EQ(PageText(w), c.page) << c.open;
+    EXPECT_FLOAT_EQ(PagesX(w), c.x * 1000) << c.open;
+    ASSERT_EQ(grid->lsBtn.size(), 120u);
+    EXPECT_EQ(grid->btBreathing->gameObject()->name, "level" + std::to_string(c.open)) << c.open;
+    const std::string last = c.open == 120 ? "level120" : "lock120";
+    EXPECT_EQ(grid->lsBtn.back()->gameObject()->name, last) << c.open;
+    EXPECT_EQ(grid->lsBtn[static_cast<size_t>(c.open - 1)]->gameObject()->name, "level" + std::to_string(c.open));
+  }
+}
+
+TEST(LevelGrid, ShowsTheStarsOfEachLevel) {
+  MenuWorld w;
+  w.OpenLevels(0, 4);
+  w.record()->SetLevelState(1, 3);
+  w.record()->SetLevelState(2, 1);
+  w.Load(SceneLayerType::Layer_Level);
+  game::BtnLevels* grid = Grid(w);
+  auto face = [&](int k) { return grid->lsBtn[static_cast<size_t>(k)]->GetComponent<eng::Image>()->sprite.name; };
+  EXPECT_EQ(face(0), eng::Sprites::Load("Sprites/Menu/level_star3").name);
+  EXPECT_EQ(face(1), eng::Sprites::Load("Sprites/Menu/level_star1").name);
+  EXPECT_EQ(face(2), eng::Sprites::Load("Sprites/Menu/level_star0").name);
+  EXPECT_EQ(face(4), eng::Sprites::Load("Sprites/Menu/level_locked").name);
+}
+
+TEST(LevelGrid, DragsOfTenUnitsTurnThePageAndShorterOnesDoNot) {
+  MenuWorld w;
+  w.OpenLevels(0, 20);
+  w.Load(SceneLayerType::Layer_Level);
+  w.Drag(GridGap(w), -5);
+  w.Step(0.6f);
+  EXPECT_EQ(PageText(w), "1/6");
+  EXPECT_FLOAT_EQ(PagesX(w), 0);
+  w.Drag(GridGap(w), 10);  // to the right on the first page: nowhere to go
+  w.Step(0.6f);
+  EXPECT_EQ(PageText(w), "1/6");
+  EXPECT_NEAR(PagesX(w), 0, 0.01f);
+  w.Drag(GridGap(w), -10);
+  w.Step(0.6f);
+  EXPECT_EQ(PageText(w), "2/6");
+  EXPECT_NEAR(PagesX(w), -1000, 0.01f);
+  w.Drag(GridGap(w), 5);
+  w.Step(0.6f);
+  EXPECT_EQ(PageText(w), "2/6");
+  w.Drag(GridGap(w), 40);
+  w.Step(0.6f);
+  EXPECT_EQ(PageText(w), "1/6");
+  EXPECT_NEAR(PagesX(w), 0, 0.01f);
+}
+
+TEST(LevelGrid, TheLastPageSpringsBackFromALeftDrag) {
+  MenuWorld w;
+  w.OpenLevels(0, 120);
+  w.Load(SceneLayerType::Layer_Level);
+  w.Drag(GridGap(w), -60);
+  w.Step(0.6f);
+  EXPECT_EQ(PageText(w), "6/6");
+  EXPECT_NEAR(PagesX(w), -5000, 0.01f);
+}
+
+TEST(LevelGrid, ALevelPressStartsTheLevelOrOffersLivesWhenNoneAreLeft) {
+  MenuWorld w;
+  w.OpenLevels(0, 5);
+  eng::PlayerPrefs::SetInt("life_count_key", 0);
+  w.Load(SceneLayerType::Layer_Level);
+  RecordingDialog* lives = AddTestDialog(DlgType::LIVE);
+  w.Press(std::string(kPages) + "/level3");
+  w.Frame();
+  EXPECT_EQ(w.SceneName(), "MenuScene");
+  EXPECT_TRUE(lives->Opened());
+  w.dialogs()->ShowDlg(DlgType::LIVE, false, false, true);
+  w.Press(std::string(kPages) + "/lock7");  // locked: nothing
+  w.Frame();
+  EXPECT_EQ(w.SceneName(), "MenuScene");
+
+  eng::PlayerPrefs::SetInt("life_count_key", 2);
+  w.Press(std::string(kPages) + "/level3");
+  w.Frame();
+  EXPECT_EQ(w.SceneName(), "GameScene");
+  EXPECT_EQ(w.record()->m_CurrentLevel, 3);
+}
+
+TEST(LevelGrid, AnotherChapterPickedInTheSameVisitGetsItsOwnGrid) {
+  MenuWorld w;
+  w.OpenLevels(0, 120);
+  w.OpenLevels(1, 30);
+  w.Load(SceneLayerType::Layer_BigLevel);
+  w.Press("Canvas/LayerLevel/BigLevel/ChapterList/Content/chapter1");
+  EXPECT_EQ(w.Layer(), SceneLayerType::Layer_Level);
+  EXPECT_EQ(PageText(w), "6/6");
+  w.Back();
+  w.Press("Canvas/LayerLevel/BigLevel/ChapterList/Content/chapter2");
+  EXPECT_EQ(Grid(w)->nBuiltChapter, 1);
+  EXPECT_EQ(PageText(w), "2/6");
+  EXPECT_EQ(Grid(w)->btBreathing->gameObject()->name, "level30");
+}
+
+TEST(LevelGrid, BackButtonOpensTheCampaignMap) {
+  MenuWorld w;
+  w.Load(SceneLayerType::Layer_Level);
+  w.Press("Canvas/LayerLevel/Level/btnBack");
+  w.Frame();
+  EXPECT_EQ(w.SceneName(), "BigLevelScene");
+}
+
+TEST(ChapterList, LocksCountsAndTheScrollForFarPlayers) {
+  struct Case {
+    int open;  // levels open from the first on
+    float y;
+  };
+  for (const Case c : {Case{240, 0}, Case{241, 190}}) {
+    MenuWorld w;
+    for (int n = 1; n <= c.open; ++n) w.record()->SetLevelState(n, n <= 5 ? 3 : 0);
+    w.Load(SceneLayerType::Layer_BigLevel);
+    eng::GameObject* content = w.FindPath("Canvas/LayerLevel/BigLevel/ChapterList/Content");
+    EXPECT_FLOAT_EQ(eng::RectTransform::Of(content)->anchoredPosition.y, c.y) << c.open;
+    const std::string card = "Canvas/LayerLevel/BigLevel/ChapterList/Content/chapter";
+    EXPECT_EQ(w.TextAt(card + "1/txtLevel"), "120/120");
+    EXPECT_EQ(w.TextAt(card + "1/txtStar"), "15/360");
+    EXPECT_EQ(w.TextAt(card + "3/txtLevel"), c.open == 241 ? "1/120" : "0/120");
+    EXPECT_FALSE(w.Shown(card + "2/lock"));
+    EXPECT_EQ(w.Shown(card + "3/lock"), c.open == 240) << c.open;
+    EXPECT_TRUE(w.Shown(card + "4/lock"));
+    auto* locked = w.FindPath(card + "4")->GetComponent<eng::Button>();
+    EXPECT_FALSE(locked->interactable());
+  }
+}
+
+TEST(ChapterList, OpenAllOpensEveryChapterAndLevel) {
+  MenuWorld w;
+  game::BigLevel::blOpenAll = true;
+  w.record()->m_CurrentBigLevel = 5;
+  w.Load(SceneLayerType::Layer_Level);
+  EXPECT_EQ(PageText(w), "6/6");
+  EXPECT_EQ(Grid(w)->lsBtn[119]->gameObject()->name, "level120");
+  w.Back();
+  EXPECT_FALSE(w.Shown("Canvas/LayerLevel/BigLevel/ChapterList/Content/chapter6/lock"));
+}
+
+TEST(OfferButton, CountsTheTwoHourWindowDownAndNeverBelowZero) {
+  struct Case {
+    int seconds;
+    bool shown;
+    const char* text;
+  };
+  for (const Case c : {Case{1, true, "01:59:59"}, Case{7200, true, "00:00:00"}, Case{7201, false, ""},
+                       Case{-600, false, ""}}) {
+    MenuWorld w;
+    w.OpenLevels(0, 3);  // five or fewer: the offer itself never opens on arrival
+    ASSERT_TRUE(w.record()->GetShowDiscountStore());  // the window starts now
+    w.clock.AdvanceSeconds(c.seconds);
+    w.Load(SceneLayerType::Layer_Level);
+    const std::string button = "Canvas/LayerLevel/Level/btSpinGift";
+    EXPECT_EQ(w.Shown(button), c.shown) << c.seconds;
+    if (c.shown) {
+      EXPECT_EQ(w.TextAt(button + "/txtSaleTime"), c.text) << c.seconds;
+      w.clock.AdvanceSeconds(1);
+      w.Frame();
+      EXPECT_EQ(w.Shown(button), c.seconds < 7200) << c.seconds;
+    }
+    EXPECT_EQ(w.OpenDialog(), DlgType::NONE);
+  }
+}
+
+TEST(OfferButton, TheOfferOpensOnTheFirstArrivalOfTheDayPastFiveLevels) {
+  MenuWorld w;
+  w.OpenLevels(0, 6);
+  RecordingDialog* offer = nullptr;
+  w.record()->CurrentSceneLayerType = SceneLayerType::Layer_Level;
+  eng::SceneManager::LoadScene("MenuScene");
+  w.Frame();
+  offer = AddTestDialog(DlgType::DISCOUNTSTORE);
+  w.Frame(2);
+  EXPECT_TRUE(offer->Opened());
+  w.record()->SetBuyDiscountStore();
+  w.Frame();
+  EXPECT_FALSE(w.Shown("Canvas/LayerLevel/Level/btSpinGift"));
+}
+
+TEST(MainMenu, PlacesTheIconAdUnlessTheDailyGiftOpens) {
+  MenuWorld w;
+  w.plugin->blIcon = true;
+  w.Load();
+  const RecordingPlugin::Call* icon = w.plugin->Last("on_ShowIcon");
+  ASSERT_TRUE(icon);
+  ASSERT_EQ(icon->args.size(), 4u);
+  EXPECT_GT(std::get<float>(icon->args[2]), 0);  // width
+  EXPECT_GT(std::get<float>(icon->args[3]), 0);  // height
+  const int before = w.plugin->Count("on_ShowIcon");
+  w.clock.AdvanceDays(1);  // a new day: the gift opens, the icon waits for it to close
+  w.Load();
+  EXPECT_EQ(w.OpenDialog(), DlgType::DAILYBOUNDS);
+  EXPECT_EQ(w.plugin->Count("on_ShowIcon"), before);
+  w.Step(0.3f);  // the panel slides in
+  w.Press("DialogCanvas/dlgDailyBounds/obj/btClose");
+  w.Step(0.4f);
+  EXPECT_FALSE(w.Shown("DialogCanvas/dlgDailyBounds"));
+  EXPECT_EQ(w.plugin->Count("on_ShowIcon"), before + 1);
+}
+
+TEST(MainMenu, ThePlayButtonBreathesAfterAPause) {
+  MenuWorld w;
+  w.Load();
+  eng::GameObject* play = w.FindPath("Canvas/LayerMenu/btPlay");
+  w.Step(0.7f);
+  EXPECT_FLOAT_EQ(play->transform().localScale().x, 1);
+  w.Step(0.2f);
+  EXPECT_GT(play->transform().localScale().x, 1);
+}
+
+TEST(CampaignMap, ChaptersLeadToTheirGridAndHomeToTheMainMenu) {
+  MenuWorld w;
+  w.OpenLevels(0, 120);
+  w.OpenLevels(1, 12);
+  w.record()->CurrentSceneLayerType = SceneLayerType::Layer_Level;  // as after a game
+  w.Load(SceneLayerType::Layer_Level, "BigLevelScene");
+  EXPECT_FALSE(w.Shown("Canvas/objBanner"));
+  EXPECT_EQ(w.TextAt("Canvas/chapter2/stats/txtLevel"), "12/120");
+  EXPECT_TRUE(w.Shown("Canvas/chapter3/lock"));
+  EXPECT_FALSE(w.FindPath("Canvas/chapter3")->GetComponent<eng::Button>()->interactable());
+  w.Press("Canvas/chapter2");
+  w.Frame(3);
+  EXPECT_EQ(w.SceneName(), "MenuScene");
+  EXPECT_EQ(w.Layer(), SceneLayerType::Layer_Level);
+  EXPECT_EQ(Grid(w)->nBuiltChapter, 1);
+
+  w.Load(SceneLayerType::Layer_Level, "BigLevelScene");
+  w.Back();
+  w.Frame(3);
+  EXPECT_EQ(w.SceneName(), "MenuScene");
+  EXPECT_EQ(w.Layer(), SceneLayerType::Layer_Menu);
+}
+
+TEST(CampaignMap, AFinishedCampaignShowsTheBannerAndAValidLevel) {
+  MenuWorld w;
+  w.record()->m_CurrentBigLevel = 6;  // the game moved past the last level of the last chapter
+  w.record()->m_CurrentLevel = 1;
+  w.Load(SceneLayerType::Layer_Level, "BigLevelScene");
+  EXPECT_TRUE(w.Shown("Canvas/objBanner"));
+  EXPECT_EQ(w.record()->m_CurrentBigLevel, 5);
+  EXPECT_EQ(w.record()->m_CurrentLevel, 120);
+}
+
+TEST(ScreenDump, ListsTheVisibleButtonsWithTextsAndCanvasRectangles) {
+  MenuWorld w;
+  w.OpenLevels(0, 15);
+  w.Load();
+  const std::string menu = game::ScreenDumpJson();
+  EXPECT_NE(menu.find(R"("scene":"MenuScene","layer":"Layer_Menu","dialog":"NONE")"), std::string::npos) << menu;
+  EXPECT_NE(menu.find(R"({"path":"Canvas/LayerMenu/btPlay","text":"Play","interactable":true,"rect":[260.0,1020.0,560.0,200.0]})"),
+            std::string::npos)
+      << menu;
+  EXPECT_EQ(menu.find("level1"), std::string::npos);  // the hidden layer is left out
+
+  w.Load(SceneLayerType::Layer_Level);
+  const std::string grid = game::ScreenDumpJson();
+  EXPECT_NE(grid.find(R"("path":"Canvas/LayerLevel/Level/Grid/Pages/level15","text":"15","interactable":true)"),
+            std::string::npos)
+      << grid;
+  EXPECT_NE(grid.find(R"("path":"Canvas/LayerLevel/Level/Grid/Pages/lock16","interactable":true)"),
+            std::string::npos);                        // on the first page, greyed
+  EXPECT_EQ(grid.find("lock21"), std::string::npos);   // on a page out of sight
+  EXPECT_EQ(grid.find("m_btn\""), std::string::npos);  // the hidden templates
+}
+
+TEST(ScreenDump, ADumpLineRunsOnceItsFrameWasPlayed) {
+  eng::ScriptPlayer script;
+  std::string error;
+  ASSERT_TRUE(script.Parse("0.5 dump\n1.0 end\n", error)) << error;
+  EXPECT_FALSE(script.Parse("0.5 dump now\n", error));
+  EXPECT_NE(error.find("line 1"), std::string::npos);
+  ASSERT_TRUE(script.Parse("0.5 dump\n", error));
+  int dumps = 0;
+  eng::ScriptPlayer::onDump = [&dumps] { ++dumps; };
+  script.Pump(0.4);
+  script.Pump(0.5);
+  EXPECT_EQ(dumps, 0);
+  EXPECT_FALSE(script.Finished());
+  script.Pump(0.52);
+  EXPECT_EQ(dumps, 1);
+  EXPECT_TRUE(script.Finished());
+  eng::ScriptPlayer::onDump = nullptr;
+}
+
+}  // namespace
