@@ -4,6 +4,8 @@
 
 #include "dialogs/DialogKit.h"
 #include "dialogs/DlgManage.h"
+#include "dialogs/GameOverDlg.h"
+#include "dialogs/VideoDlg.h"
 #include "dialogs/WinDlg.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -21,6 +23,8 @@ void GameDialogs::FillRegistry(DlgManage& registry) const {
     if (!field && dlg) field = dlg;
   };
   fill(registry.dlgWin, dlgWin);
+  fill(registry.dlgGameOver, dlgGameOver);
+  fill(registry.dlgPlayVideo, dlgPlayVideo);
 }
 
 GameDialogs* BuildGameDialogs(GameUI* ui) {
@@ -29,6 +33,8 @@ GameDialogs* BuildGameDialogs(GameUI* ui) {
   canvasGo->AddComponent<eng::Canvas>()->sortingOrder = dlgkit::kDialogCanvasOrder;
   auto* set = canvasGo->AddComponent<GameDialogs>();
   set->dlgWin = BuildWinDlg(canvasGo)->gameObject();
+  set->dlgPlayVideo = BuildVideoDlg(canvasGo)->gameObject();
+  set->dlgGameOver = BuildGameOverDlg(canvasGo)->gameObject();
   (void)ui;
   return set;
 }

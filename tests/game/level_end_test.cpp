@@ -1,5 +1,6 @@
 // The ends of a level in the real game scene: the win dialog storing the result, flying the
-// stars in and paying its gift once (doubled by a video).
+// stars in and paying its gift once (doubled by a video), the continue offer for coins or a
+// video after a time-out, and the game-over dialog that takes a life.
 
 #include <gtest/gtest.h>
 
@@ -7,8 +8,11 @@
 #include <vector>
 
 #include "dialogs/DlgManage.h"
+#include "dialogs/GameOverDlg.h"
+#include "dialogs/VideoDlg.h"
 #include "dialogs/WinDlg.h"
 #include "endlevel_fixture.h"
+#include "engine/core/Random.h"
 #include "platform/AdjustTokens.h"
 #include "support/GameWorld.h"
 #include "support/LevelText.h"
@@ -21,6 +25,7 @@ using endlevel::TextOf;
 using game::DataManage;
 using game::DlgType;
 using game::GameType;
+using game::ReliveType;
 using leveltext::Cell;
 using leveltext::Record;
 
@@ -51,6 +56,21 @@ game::WinDlg* Win(GameWorld& w, int stars) {
   FramesUntil(w, [&] { return win->IsActive(); });
   w.Step(4);
   return win;
+}
+
+// A seed whose next draw from 0..9 is above 6, so the continue dialog offers its video.
+uint64_t SeedOfferingTheVideo(bool offer) {
+  for (uint64_t s = 1;; ++s) {
+    eng::Random::Global().Seed(s);
+    if ((eng::Random::Global().Range(0, 10) > 6) == offer) return s;
+  }
+}
+
+// Steps to the time-out, seeding the draw of the continue dialog just before it.
+void RunOutOfTime(GameWorld& w, bool offerVideo = true) {
+  FramesUntil(w, [&] { return w.board()->flMaxTime < 0.05f; });
+  eng::Random::Global().Seed(SeedOfferingTheVideo(offerVideo));
+  FramesUntil(w, [&] { return w.board()->_GameType != GameType::Start; });
 }
 
 }  // namespace
@@ -185,3 +205,116 @@ TEST(WinDlg, ItsButtonsLeaveOnceForTheMenuTheNextLevelOrAReplay) {
   EXPECT_EQ(DataManage::Instance()->m_CurrentLevel, 4);
 }
 
+TEST(Continue, TheCoinContinueNeedsAThousandCoinsAndOtherwiseOpensTheShop) {
+  for (int coins : {999, 1000}) {
+    GameWorld w = GameWorld::WithRecord(OnePair(3));
+    endlevel::PluginGuard bridge;
+    RecordingDialog* shop = AddTestDialog(DlgType::SHOP);
+    DataManage& r = *DataManage::Instance();
+    r.SetCoinCount(coins - r.GetCoinCount());
+    const int lives = r.GetLifeCount();
+    w.PlayUntilStarted();
+    RunOutOfTime(w);
+    game::VideoDlg* offer = Dialog<game::VideoDlg>(&game::DlgManage::dlgPlayVideo);
+    ASSERT_TRUE(offer->IsActive()) << coins;
+    w.Step(0.3f);
+    EXPECT_EQ(endlevel::TextOf(offer->txtCoinCount), std::to_string(coins));
+    Press(w, offer->btBuy);
+    Press(w, offer->btBuy);
+    if (coins < 1000) {
+      EXPECT_TRUE(shop->IsActive());
+      EXPECT_EQ(r.GetCoinCount(), coins);
+      EXPECT_EQ(w.board()->reliveType, ReliveType::None);
+      EXPECT_TRUE(offer->IsActive()) << "the offer stays";
+      continue;
+    }
+    EXPECT_EQ(r.GetCoinCount(), 0) << "paid once";
+    EXPECT_TRUE(bridge.plugin->Sent(game::AdjustToken::kContinueCoins));
+    EXPECT_EQ(w.board()->reliveType, ReliveType::Coins);
+    EXPECT_FALSE(w.ui()->blPlayDaoJiShi) << "the countdown may play again";
+    w.Step(1);
+    EXPECT_EQ(w.board()->_GameType, GameType::Start);
+    EXPECT_GT(w.board()->flMaxTime, 9);
+    // A coin continue is the last: the next time-out ends the game.
+    RunOutOfTime(w);
+    EXPECT_EQ(w.board()->_GameType, GameType::GameOver);
+    w.Step(2.2f);
+    EXPECT_TRUE(Dialog<game::GameOverDlg>(&game::DlgManage::dlgGameOver)->IsActive());
+    EXPECT_EQ(r.GetLifeCount(), lives - 1) << "a life, once, when the game-over dialog opens";
+  }
+}
+
+TEST(Continue, AVideoContinueComesOnceAndOnlyForAWholeVideo) {
+  GameWorld w = GameWorld::WithRecord(OnePair(3));
+  endlevel::PluginGuard bridge;
+  w.PlayUntilStarted();
+  RunOutOfTime(w);
+  game::VideoDlg* offer = Dialog<game::VideoDlg>(&game::DlgManage::dlgPlayVideo);
+  ASSERT_TRUE(offer->IsActive());
+  ASSERT_TRUE(Shown(offer->btPlayVideo));
+  EXPECT_TRUE(bridge.plugin->Sent(game::AdjustToken::kContinueVideoOffered));
+  w.Step(0.3f);
+  Press(w, offer->btPlayVideo);
+  EXPECT_TRUE(bridge.plugin->Sent(game::AdjustToken::kContinueVideo));
+  w.Step(1);
+  EXPECT_TRUE(offer->IsActive()) << "closed early: the offer stays";
+  EXPECT_EQ(w.board()->_GameType, GameType::Pause);
+  Press(w, offer->btPlayVideo);
+  bridge.FinishVideo();
+  EXPECT_EQ(w.board()->reliveType, ReliveType::Video);
+  w.Step(1);
+  EXPECT_EQ(w.board()->_GameType, GameType::Start);
+  EXPECT_NEAR(w.board()->flMaxTime, 6 - 1, 0.1f) << "the video adds six seconds";
+
+  // The next time-out offers again, now without the video.
+  RunOutOfTime(w, true);
+  ASSERT_TRUE(offer->IsActive());
+  EXPECT_FALSE(Shown(offer->btPlayVideo));
+  EXPECT_EQ(offer->btBuy->gameObject()->transform().localPosition().x, 0) << "coins alone, centred";
+}
+
+TEST(Continue, WithTheVideoNotDrawnTheCoinsStandAlone) {
+  GameWorld w = GameWorld::WithRecord(OnePair(3));
+  endlevel::PluginGuard bridge;
+  w.PlayUntilStarted();
+  RunOutOfTime(w, false);
+  game::VideoDlg* offer = Dialog<game::VideoDlg>(&game::DlgManage::dlgPlayVideo);
+  ASSERT_TRUE(offer->IsActive());
+  EXPECT_FALSE(Shown(offer->btPlayVideo));
+  EXPECT_FALSE(bridge.plugin->Sent(game::AdjustToken::kContinueVideoOffered));
+}
+
+TEST(GameOver, DecliningCostsOneLifeOrNoneWhileLivesAreUnlimited) {
+  for (bool unlimited : {false, true}) {
+    GameWorld w = GameWorld::WithRecord(OnePair(3));
+    endlevel::PluginGuard bridge;
+    DataManage& r = *DataManage::Instance();
+    if (unlimited) r.SetFullLifeEndDate(2);
+    w.PlayUntilStarted();
+    RunOutOfTime(w);
+    game::VideoDlg* offer = Dialog<game::VideoDlg>(&game::DlgManage::dlgPlayVideo);
+    w.Step(0.3f);
+    EXPECT_EQ(r.GetLifeCount(), 5) << "a time-out itself costs nothing";
+    w.ClearSounds();
+    LogCapture log;
+    Press(w, offer->btClose);
+    EXPECT_FALSE(offer->IsActive());
+    ASSERT_FALSE(w.Sounds().empty());
+    EXPECT_EQ(w.Sounds()[0].type, game::eAudioType::SOUND_LOSE);
+    EXPECT_EQ(w.board()->_GameType, GameType::GameOver);
+    w.Step(2.2f);
+    game::GameOverDlg* over = Dialog<game::GameOverDlg>(&game::DlgManage::dlgGameOver);
+    ASSERT_TRUE(over->IsActive());
+    EXPECT_TRUE(log.Contains("Game Over PopBegin!"));
+    EXPECT_EQ(r.GetLifeCount(), unlimited ? 5 : 4);
+    EXPECT_EQ(bridge.plugin->Count("SetUmengWin"), 1);
+
+    if (unlimited) continue;
+    // Its restart goes back to the level grid with the lives dialog when no life is left.
+    eng::PlayerPrefs::SetInt("life_count_key", 0);
+    w.Step(0.3f);
+    Press(w, over->btRestart);
+    EXPECT_TRUE(r.ShowBuyLifeDlg);
+    EXPECT_EQ(r.CurrentSceneLayerType, game::SceneLayerType::Layer_Level);
+  }
+}

@@ -1,0 +1,78 @@
+#include "dialogs/GameOverDlg.h"
+
+#include "board/Board.h"
+#include "dialogs/DialogKit.h"
+#include "engine/core/Log.h"
+#include "platform/OrvanAdSDK.h"
+#include "player/DataManage.h"
+
+namespace game {
+
+void GameOverDlg::Start() {
+  if (blWired) return;
+  blWired = true;
+  dlgkit::Wire(btMenu, [this] { OnMenu(); });
+  dlgkit::Wire(btRestart, [this] { OnRestart(); });
+}
+
+void GameOverDlg::PopBegin() {
+  Start();
+  blLeaving = false;
+  m_bShowNativeAd = false;
+  eng::Log("Game Over PopBegin!");
+  DataManage* record = DataManage::Instance();
+  if (record) record->JianLifeCount();
+  OrvanAdSDK::SetUmeng(record ? record->GetQuanLevel() : 0, 0);
+  OrvanAdSDK::ShowFailDlgAd0();
+  if (OrvanAdSDK::HasNative(4, "fail")) {
+    m_bShowNativeAd = true;
+    ShowNativeAd(4, "fail");
+  }
+}
+
+void GameOverDlg::PopEnd() {
+  if (!m_bShowNativeAd) OrvanAdSDK::ShowFailDlgAd1();
+}
+
+void GameOverDlg::PushBegin() { OrvanAdSDK::HideNativeAd(); }
+
+bool GameOverDlg::CanLeave() {
+  if (!IsActive() || blLeaving) return false;
+  blLeaving = true;
+  dlgkit::Play(eAudioType::SOUND_BUTTON);
+  dlgkit::ResumeMusic();
+  OrvanAdSDK::HideNativeAd();
+  return true;
+}
+
+void GameOverDlg::OnMenu() {
+  if (!CanLeave()) return;
+  if (Board* board = Board::Instance()) board->OnMenu();
+}
+
+void GameOverDlg::OnRestart() {
+  if (!CanLeave()) return;
+  if (Board* board = Board::Instance()) board->OnRestart();
+}
+
+// ---------------------------------------------------------------- layout
+
+using eng::GameObject;
+using eng::Vec2;
+using namespace dlgkit;
+
+GameOverDlg* BuildGameOverDlg(GameObject* parent) {
+  const dlgkit::DialogParts d = dlgkit::MakeDialog(parent, "GameOverDlg", {880, 820});
+  auto* dlg = d.root->AddComponent<GameOverDlg>();
+  MakeTitle(d.panel, "Game Over");
+  eng::Image* heart = MakeImage(d.panel, "heart", UiArt("heart"), {0, 160}, {220, 220});
+  eng::Text* lost = MakeText(heart->gameObject(), "txtLost", "-1", {0, 8}, {160, 100}, 80);
+  lost->outlineColor = {0.45f, 0.05f, 0.05f, 1};
+  lost->outlineWidth = 4;
+  Ink(d.panel, "lbInfo", "The clock ran out. A life is lost.", {0, -20}, {800, 70}, 42);
+  dlg->btMenu = MakeButton(d.panel, "btMenu", "button_orange", "Menu", {-190, -220}, {320, 140});
+  dlg->btRestart = MakeButton(d.panel, "btRestart", "button_green", "Retry", {190, -220}, {320, 140});
+  return dlg;
+}
+
+}  // namespace game
