@@ -2,13 +2,16 @@
 
 #include <string>
 
+#include "dialogs/BuyPropDlg.h"
 #include "dialogs/DialogKit.h"
 #include "dialogs/DlgManage.h"
 #include "dialogs/GameOverDlg.h"
+#include "dialogs/RewardDlg.h"
 #include "dialogs/VideoDlg.h"
 #include "dialogs/WinDlg.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "hud/GameUI.h"
 
 namespace game {
 
@@ -25,6 +28,8 @@ void GameDialogs::FillRegistry(DlgManage& registry) const {
   fill(registry.dlgWin, dlgWin);
   fill(registry.dlgGameOver, dlgGameOver);
   fill(registry.dlgPlayVideo, dlgPlayVideo);
+  fill(registry.dlgBuyProp, dlgBuyProp);
+  fill(registry.dlgReward, dlgReward);
 }
 
 GameDialogs* BuildGameDialogs(GameUI* ui) {
@@ -35,7 +40,8 @@ GameDialogs* BuildGameDialogs(GameUI* ui) {
   set->dlgWin = BuildWinDlg(canvasGo)->gameObject();
   set->dlgPlayVideo = BuildVideoDlg(canvasGo)->gameObject();
   set->dlgGameOver = BuildGameOverDlg(canvasGo)->gameObject();
-  (void)ui;
+  set->dlgBuyProp = BuildBuyPropDlg(canvasGo, ui)->gameObject();
+  set->dlgReward = BuildRewardDlg(canvasGo)->gameObject();
   return set;
 }
 

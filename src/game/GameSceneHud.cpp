@@ -1,14 +1,18 @@
-// The game scene's HUD: level, score and clock texts, the clock and combo bars and the stars;
-// and the game scene's dialogs on their own canvas above it.
+// The game scene's HUD: level, score and clock texts, the clock and combo bars and the stars
+// along the top; the pause button, the three prop buttons with their badges, the video gift
+// and the editor button along the bottom; the floating "+10s" and the prop press burst; and the
+// game scene's dialogs on their own canvas above it.
 
 #include <string>
 
 #include "dialogs/GameDialogs.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/GameSceneParts.h"
 #include "hud/GameUI.h"
+#include "hud/PropClickEffect.h"
 #include "hud/ProgressBar.h"
 
 namespace game {
@@ -51,6 +55,83 @@ ProgressBar* AddBar(GameObject* parent, const char* name, Vec2 at, Vec2 size, en
   return go->AddComponent<ProgressBar>();
 }
 
+eng::RectTransform* PlaceAt(GameObject* go, Vec2 anchor, Vec2 at, Vec2 size) {
+  eng::RectTransform* rt = eng::RectTransform::Of(go);
+  rt->SetAnchors(anchor, anchor);
+  rt->anchoredPosition = at;
+  rt->sizeDelta = size;
+  return rt;
+}
+
+eng::Image* AddImage(GameObject* parent, const char* name, const char* art, Vec2 at, Vec2 size) {
+  GameObject* go = GameObject::Create(name, parent);
+  PlaceAt(go, {0.5f, 0.5f}, at, size);
+  auto* img = go->AddComponent<eng::Image>(eng::Sprites::Load(std::string("Sprites/") + art));
+  img->raycastTarget = false;
+  return img;
+}
+
+eng::Button* AddButton(GameObject* parent, const char* name, const char* art, Vec2 anchor, Vec2 at, Vec2 size) {
+  GameObject* go = GameObject::Create(name, parent);
+  PlaceAt(go, anchor, at, size);
+  auto* img = go->AddComponent<eng::Image>(eng::Sprites::Load(std::string("Sprites/") + art));
+  auto* bt = go->AddComponent<eng::Button>();
+  bt->targetGraphic = img;
+  return bt;
+}
+
+// The bottom row, in canvas units from the bottom edge's middle.
+constexpr float kRowY = 120;
+constexpr Vec2 kBottom{0.5f, 0};
+constexpr Vec2 kPropSize{150, 157};  // the round button at 1.34 times its picture
+
+// A prop button under its own node, with the badges the HUD finds by name: the count badge
+// "dot" (count "lbCount", unlimited sign "wuxian"), the buy badge "plus" (a button of its
+// own) and the lock "suo" in the button's place.
+struct PropParts {
+  eng::Button* bt = nullptr;
+  eng::Button* plus = nullptr;
+};
+PropParts AddProp(GameObject* hud, const char* name, const char* icon, float x) {
+  GameObject* node = GameObject::Create(name, hud);
+  PlaceAt(node, kBottom, {x, kRowY}, kPropSize);
+  eng::Button* bt = AddButton(node, "bt", "UI/button_round", {0.5f, 0.5f}, {0, 0}, kPropSize);
+  AddImage(bt->gameObject(), "icon", (std::string("UI/") + icon).c_str(), {0, 6}, {112, 112});
+  GameObject* suo = GameObject::Create("suo", node);
+  PlaceAt(suo, {0.5f, 0.5f}, {0, 0}, kPropSize);
+  suo->AddComponent<eng::Image>(eng::Sprites::Load("Sprites/Game/prop_locked"))->raycastTarget = false;
+  suo->SetActive(false);
+  GameObject* dot = GameObject::Create("dot", node);
+  PlaceAt(dot, {0.5f, 0.5f}, {52, 52}, {64, 64});
+  dot->AddComponent<eng::Image>(eng::Sprites::Load("Sprites/UI/badge"))->raycastTarget = false;
+  eng::Text* count = AddText(dot, "lbCount", {0.5f, 0.5f}, {0, 2}, {64, 56}, 38, eng::Text::Anchor::MiddleCenter);
+  count->text = "0";
+  count->fontStyle = eng::Text::FontStyle::Bold;
+  count->outlineColor = {0.45f, 0.05f, 0.05f, 1};
+  GameObject* wuxian = GameObject::Create("wuxian", dot);
+  PlaceAt(wuxian, {0.5f, 0.5f}, {0, 0}, {54, 54});
+  wuxian->AddComponent<eng::Image>(eng::Sprites::Load("Sprites/Game/wuxian"))->raycastTarget = false;
+  wuxian->SetActive(false);
+  eng::Button* plus = AddButton(node, "plus", "UI/plus", {0.5f, 0.5f}, {52, 52}, {64, 64});
+  plus->gameObject()->SetActive(false);
+  return {bt, plus};
+}
+
+// "+10s" rising from the clock when time is added.
+eng::Template Add10sTemplate() {
+  return {"objAdd10s", [](GameObject& root) {
+            PlaceAt(&root, {0.5f, 1}, {300, -240}, {220, 110})->WriteTransform({300, 960 - 240});
+            root.AddComponent<eng::Image>(eng::Sprites::Load("Sprites/Game/add10s"))->raycastTarget = false;
+          }};
+}
+
+eng::Template PropClickTemplate() {
+  return {"objPropClickEffect", [](GameObject& root) {
+            eng::RectTransform::Of(&root)->sizeDelta = {0, 0};
+            root.AddComponent<PropClickEffect>();
+          }};
+}
+
 }  // namespace
 
 GameHud BuildGameHud(GameObject* canvas) {
@@ -82,6 +163,26 @@ GameHud BuildGameHud(GameObject* canvas) {
     star->AddComponent<eng::Image>(gold)->raycastTarget = false;
     *stars[i] = star;
   }
+
+  // The bottom row: pause, the three props, the video gift and the developers' editor button.
+  ui->btPause = AddButton(uiGo, "btPause", "UI/pause", kBottom, {-440, kRowY}, {120, 125});
+  const PropParts find = AddProp(uiGo, "propFind", "prop_find", -235);
+  const PropParts shuffle = AddProp(uiGo, "propShuffle", "prop_shuffle", -45);
+  const PropParts time = AddProp(uiGo, "propTime", "prop_time", 145);
+  ui->btFind = find.bt;
+  ui->btFindPlus = find.plus;
+  ui->btShuffa = shuffle.bt;
+  ui->btShuffaPlus = shuffle.plus;
+  ui->btTime = time.bt;
+  ui->btTimePlus = time.plus;
+  eng::Button* video = AddButton(uiGo, "btVideo", "Game/button_video", kBottom, {320, kRowY}, {130, 136});
+  video->gameObject()->SetActive(false);  // offered at start when a video is ready
+  ui->btVideo = video;
+  eng::Button* editor = AddButton(uiGo, "btEditor", "Game/button_editor", kBottom, {460, kRowY}, {100, 104});
+  editor->gameObject()->SetActive(false);
+  ui->btEditor = editor;
+  ui->objAdd10s = Add10sTemplate();
+  ui->objPropClickEffect = PropClickTemplate();
 
   BuildGameDialogs(ui);
   return {ui, clock};

@@ -3,10 +3,21 @@
 #include <cmath>
 #include <cstdio>
 
+#include "board/Board.h"
+#include "dialogs/BuyPropDlg.h"
+#include "dialogs/DlgManage.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/tween/RenderTweens.h"
+#include "engine/tween/TransformTweens.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
 #include "hud/AudioManager.h"
 #include "hud/ProgressBar.h"
+#include "platform/AdjustTokens.h"
+#include "platform/EventManage.h"
+#include "platform/OrvanAdSDK.h"
 #include "player/DataManage.h"
 
 namespace game {
@@ -21,9 +32,38 @@ void Play(eAudioType type) {
   if (AudioManager* audio = AudioManager::Instance()) audio->PlaySound(type);
 }
 
+void Track(std::string_view token) { OrvanAdSDK::AdjustTrackEvent(std::string(token)); }
+
+void Wire(const eng::Ref<eng::Button>& bt, std::function<void()> fn) {
+  if (eng::Button* b = bt.Get()) b->onClick.AddListener(std::move(fn));
+}
+
+void SetShown(eng::GameObject* go, bool on) {
+  if (go) go->SetActive(on);
+}
+
+// The registry's dialog of a kind, when this scene has one.
+bool HasDialog(DlgType type) {
+  DlgManage* dlg = DlgManage::Instance();
+  const eng::Ref<eng::GameObject>* field = dlg ? dlg->Field(type) : nullptr;
+  return field && field->Get();
+}
+
 }  // namespace
 
 void GameUI::Start() {
+  if (!blWired) {
+    blWired = true;
+    Wire(btPause, [this] { onPause(); });
+    Wire(btVideo, [this] { onVideo(); });
+    Wire(btEditor, [this] { onEditor(); });
+    Wire(btFind, [this] { onFind(); });
+    Wire(btFindPlus, [this] { onFind(); });
+    Wire(btShuffa, [this] { onShuffle(); });
+    Wire(btShuffaPlus, [this] { onShuffle(); });
+    Wire(btTime, [this] { onTime(); });
+    Wire(btTimePlus, [this] { onTime(); });
+  }
   blPlayDaoJiShi = false;
   Show(txtScore, "0");
   Show(txtLevel, "1");
@@ -34,6 +74,16 @@ void GameUI::Start() {
     bar->_Value = 0;
     bar->Init();
   }
+  DataManage* record = DataManage::Instance();
+  EventManage* events = EventManage::Instance();
+  if (record && record->TestLifeByVideoTime() > kVideoGiftWaitSec && events && events->HasVideo())
+    if (eng::Button* video = btVideo.Get()) video->gameObject()->SetActive(true);
+  if (eng::Button* editor = btEditor.Get()) editor->gameObject()->SetActive(blEditorEnabled);
+  UpdatePropButton();
+}
+
+void GameUI::Update() {
+  if (eng::Input::GetKeyDown(eng::Key::Back)) onPause();
 }
 
 void GameUI::SetScore(int nScore) { Show(txtScore, std::to_string(nScore)); }
@@ -83,6 +133,180 @@ eng::Task GameUI::RunDaoJiShi() {
     Play(eAudioType::SOUND_DAOJISHI);
     co_await eng::Wait(1);
   }
+}
+
+// ---------------------------------------------------------------- prop buttons
+
+bool GameUI::ShowProp(const eng::Ref<eng::Button>& bt, int nLimit, int nCount, int L, int U) {
+  eng::Button* button = bt.Get();
+  eng::GameObject* parent = button ? button->gameObject()->parent() : nullptr;
+  if (!parent) return false;
+  eng::GameObject* dot = parent->Find("dot");
+  eng::GameObject* plus = parent->Find("plus");
+  eng::GameObject* suo = parent->Find("suo");
+  eng::GameObject* lbCount = dot ? dot->Find("lbCount") : nullptr;
+  eng::GameObject* wuxian = dot ? dot->Find("wuxian") : nullptr;
+  if (L <= nLimit && U <= nLimit) {
+    SetShown(plus, false);
+    SetShown(dot, false);
+    SetShown(button->gameObject(), false);
+    SetShown(suo, true);
+    return false;
+  }
+  SetShown(button->gameObject(), true);
+  SetShown(suo, false);
+  if (L == nLimit + 1 && U == nLimit + 1) {
+    SetShown(plus, false);
+    SetShown(dot, true);
+    SetShown(lbCount, false);
+    SetShown(wuxian, true);
+    return true;
+  }
+  SetShown(wuxian, false);
+  SetShown(lbCount, true);
+  if (nCount <= 0) {
+    SetShown(plus, true);
+    SetShown(dot, false);
+  } else {
+    SetShown(plus, false);
+    SetShown(dot, true);
+    if (eng::Text* t = lbCount ? lbCount->GetComponent<eng::Text>() : nullptr) t->text = std::to_string(nCount);
+  }
+  return false;
+}
+
+void GameUI::UpdatePropButton() {
+  const DataManage* record = DataManage::Instance();
+  if (!record) return;
+  const int L = record->GetQuanLevel();
+  const int U = record->GetAllUnlockLevelCount();
+  if (ShowProp(btFind, kPropLockLevel[0], record->GetPropFindCount(), L, U)) blFind_Wx = true;
+  if (ShowProp(btShuffa, kPropLockLevel[1], record->GetPropShuffaCount(), L, U)) blShuffle_Wx = true;
+  if (ShowProp(btTime, kPropLockLevel[2], record->GetPropTimeCount(), L, U)) blTime_Wx = true;
+}
+
+void GameUI::OpenBuyProp(int nIndex) {
+  DlgManage* dlg = DlgManage::Instance();
+  PopDlgBase* pop = dlg ? dlg->ShowDlg(DlgType::BUYPROP, true, true, true) : nullptr;
+  if (auto* buy = dynamic_cast<BuyPropDlg*>(pop)) {
+    const eng::Ref<GameUI> self = this;
+    buy->ShowDlgByType(nIndex, [self] {
+      if (self) self->UpdatePropButton();
+    });
+  }
+}
+
+// A free prop (its introducing level) is used without a count, so it never asks to be bought;
+// any other use needs one in store, so a count never goes below zero.
+void GameUI::onFind() {
+  Play(eAudioType::SOUND_BUTTON);
+  DataManage* record = DataManage::Instance();
+  if (!record) return;
+  if (!blFind_Wx && record->GetPropFindCount() <= 0) {
+    OpenBuyProp(0);
+    return;
+  }
+  Board* board = Board::Instance();
+  if (!board || !board->onFind()) return;
+  Play(eAudioType::SOUND_PROP_SEEK);
+  Track(AdjustToken::kPropFind);
+  AddPropClickEffect(btFind.Get());
+  if (!blFind_Wx) record->SetPropFindCount(-1);
+  UpdatePropButton();
+}
+
+void GameUI::onShuffle() {
+  Play(eAudioType::SOUND_BUTTON);
+  DataManage* record = DataManage::Instance();
+  if (!record) return;
+  if (!blShuffle_Wx && record->GetPropShuffaCount() <= 0) {
+    OpenBuyProp(1);
+    return;
+  }
+  Board* board = Board::Instance();
+  if (!board || !board->onShuffle()) return;
+  Track(AdjustToken::kPropShuffle);
+  AddPropClickEffect(btShuffa.Get());
+  if (!blShuffle_Wx) record->SetPropShuffaCount(-1);
+  UpdatePropButton();
+}
+
+void GameUI::onTime() {
+  Play(eAudioType::SOUND_BUTTON);
+  DataManage* record = DataManage::Instance();
+  if (!record) return;
+  if (!blTime_Wx && record->GetPropTimeCount() <= 0) {
+    OpenBuyProp(2);
+    return;
+  }
+  Play(eAudioType::SOUND_PROP_TIME);
+  Track(AdjustToken::kPropTime);
+  AddPropClickEffect(btTime.Get());
+  if (!blTime_Wx) record->SetPropTimeCount(-1);
+  if (Board* board = Board::Instance()) board->onTime();
+  UpdatePropButton();
+  ShowAdd10s();
+}
+
+void GameUI::ShowAdd10s() {
+  if (!objAdd10s) return;
+  eng::GameObject* label = eng::Instantiate(objAdd10s, gameObject());
+  if (!label) return;
+  label->SetActive(true);
+  label->transform().SetLocalScale({1, 1, 1});
+  const eng::Ref<eng::GameObject> ref = label;
+  eng::Sequence seq = eng::Tweens::NewSequence().SetTarget(label->Id());
+  seq.Append(eng::Tweens::LocalMove(*label, {0, 420, 0}, 1.8f).SetRelative());
+  if (auto* img = label->GetComponent<eng::Image>()) seq.Insert(0.8f, eng::Tweens::Fade(*img, 0, 1));
+  seq.OnComplete([ref] {
+    if (eng::GameObject* go = ref.Get()) eng::Destroy(go);
+  });
+}
+
+void GameUI::AddPropClickEffect(eng::Button* btClick) {
+  if (!btClick || !objPropClickEffect) return;
+  eng::GameObject* parent = btClick->gameObject()->parent();
+  eng::GameObject* fx = eng::Instantiate(objPropClickEffect, btClick->gameObject()->transform().localPosition(),
+                                         parent ? parent : gameObject());
+  if (fx) eng::Destroy(fx, 1);
+}
+
+// ---------------------------------------------------------------- pause, gift, editor
+
+void GameUI::onPause() {
+  Play(eAudioType::SOUND_BUTTON);
+  Board* board = Board::Instance();
+  if (!board || !board->OnPause()) return;
+  // Without a pause dialog in the scene the board would stay face-down with nothing to resume it.
+  if (!HasDialog(DlgType::PAUSE)) {
+    eng::Log("GameUI: this scene has no pause dialog; play goes on");
+    board->OnResume();
+    return;
+  }
+  DlgManage::Instance()->ShowDlg(DlgType::PAUSE, true, true, true);
+}
+
+void GameUI::onVideo() {
+  Play(eAudioType::SOUND_BUTTON);
+  Track(AdjustToken::kVideoGift);
+  EventManage* events = EventManage::Instance();
+  if (!events) return;
+  const int request = ++nVideoRequest;
+  const eng::Ref<GameUI> self = this;
+  events->PlayVideo([self, request] {
+    // One gift per video, and only for the latest request while the button still shows.
+    if (!self || request != self->nVideoRequest) return;
+    eng::Button* video = self->btVideo.Get();
+    if (!video || !video->gameObject()->activeSelf()) return;
+    if (DataManage* record = DataManage::Instance()) record->SetLifeByVideoTime();
+    if (DlgManage* dlg = DlgManage::Instance()) dlg->ShowDlg(DlgType::REWARD, true, true, false);
+    video->gameObject()->SetActive(false);
+  });
+}
+
+void GameUI::onEditor() {
+  Play(eAudioType::SOUND_BUTTON);
+  if (DlgManage* dlg = DlgManage::Instance()) dlg->ShowDlg(DlgType::EDITOR, true, true, true);
 }
 
 }  // namespace game

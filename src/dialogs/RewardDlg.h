@@ -1,0 +1,47 @@
+#pragma once
+// The coin gift after the HUD's video gift: a gift box opens, a random amount pops out and is
+// added to the coins at once (closing the dialog in any way keeps them).
+
+#include <array>
+
+#include "dialogs/PopDlgBase.h"
+#include "engine/anim/SkeletonAnimation.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+
+namespace game {
+
+class RewardDlg : public PopDlgBase {
+ public:
+  eng::Ref<eng::Button> btClaim;
+  eng::Ref<eng::Button> btBuyCoins;  // its child "txtGold" shows the balance
+  eng::Ref<eng::GameObject> objIcon;  // with the amount text "txtCount"
+  eng::Ref<eng::SkeletonAnimation> objGifBox;
+  eng::Ref<eng::Text> txtCoinCount;
+  bool blUpdateCoins = false;
+  static constexpr std::array<int, 10> CoinsCountArray = {20, 20, 20, 20, 20, 20, 30, 30, 30, 40};
+
+  void Start() override;
+  void Update() override;
+  void PopBegin() override;
+  void PushEnd() override;
+
+  void OnClaim();
+  void OnBuyCoins();
+
+  int PaidCoins() const { return nPaidCoins; }  // this opening's amount, 0 until the box opened
+
+ private:
+  void OnGifComplete(int nTrack, const std::string& strName);
+  void ShowCoins();
+
+  bool blWired = false;
+  bool blPausedBoard = false;  // this opening paused the board, so its close resumes it
+  bool blOpening = false;
+  int nPaidCoins = 0;
+};
+
+// The dialog laid out for the 1080 x 1920 canvas under `parent`, hidden.
+RewardDlg* BuildRewardDlg(eng::GameObject* parent);
+
+}  // namespace game
