@@ -60,6 +60,9 @@ inline void UseFreshStore(bool empty = true) {
   struct Store {
     std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("tilelink-record-tests-" + std::to_string(getpid()));
+    // Touch the engine's store first so it is built before this object and so outlives it at
+    // exit; otherwise the Close below runs on an already destroyed store.
+    Store() { eng::PlayerPrefs::Close(); }
     ~Store() {
       eng::PlayerPrefs::Close();
       std::error_code ec;
