@@ -6,6 +6,8 @@
 #include "dialogs/DialogKit.h"
 #include "dialogs/DlgManage.h"
 #include "dialogs/GameOverDlg.h"
+#include "dialogs/LiveDlg.h"
+#include "dialogs/LostLifeDlg.h"
 #include "dialogs/RewardDlg.h"
 #include "dialogs/VideoDlg.h"
 #include "dialogs/WinDlg.h"
@@ -30,6 +32,8 @@ void GameDialogs::FillRegistry(DlgManage& registry) const {
   fill(registry.dlgPlayVideo, dlgPlayVideo);
   fill(registry.dlgBuyProp, dlgBuyProp);
   fill(registry.dlgReward, dlgReward);
+  fill(registry.dlgLostLife, dlgLostLife);
+  fill(registry.dlgLive, dlgLive);
 }
 
 GameDialogs* BuildGameDialogs(GameUI* ui) {
@@ -42,6 +46,8 @@ GameDialogs* BuildGameDialogs(GameUI* ui) {
   set->dlgGameOver = BuildGameOverDlg(canvasGo)->gameObject();
   set->dlgBuyProp = BuildBuyPropDlg(canvasGo, ui)->gameObject();
   set->dlgReward = BuildRewardDlg(canvasGo)->gameObject();
+  set->dlgLostLife = BuildLostLifeDlg(canvasGo)->gameObject();
+  set->dlgLive = BuildLiveDlg(canvasGo)->gameObject();
   return set;
 }
 

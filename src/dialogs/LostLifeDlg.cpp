@@ -1,0 +1,61 @@
+#include "dialogs/LostLifeDlg.h"
+
+#include "board/Board.h"
+#include "dialogs/DialogKit.h"
+#include "dialogs/DlgManage.h"
+#include "platform/OrvanAdSDK.h"
+#include "player/DataManage.h"
+
+namespace game {
+
+void LostLifeDlg::Start() {
+  if (blWired) return;
+  blWired = true;
+  dlgkit::Wire(btClose, [this] { OnClose(); });
+  dlgkit::Wire(btOk, [this] { OnOk(); });
+}
+
+void LostLifeDlg::OnClose() {
+  if (!IsActive() || IsMoving() || blDone) return;
+  blDone = true;
+  dlgkit::Play(eAudioType::SOUND_BUTTON);
+  if (DlgManage* dlg = DlgManage::Instance()) dlg->ShowDlg(DlgType::LOSTLIFE, false, true, true);
+  if (Board* board = Board::Instance()) board->OnResume();
+}
+
+void LostLifeDlg::OnOk() {
+  if (!IsActive() || IsMoving() || blDone) return;
+  blDone = true;
+  dlgkit::Play(eAudioType::SOUND_BUTTON);
+  DataManage* record = DataManage::Instance();
+  if (record) record->JianLifeCount();
+  Board* board = Board::Instance();
+  if (_lostOkType == LostOkType::MENU) {
+    OrvanAdSDK::SetUmeng(record ? record->GetQuanLevel() : 0, 2);
+    if (board) board->OnMenu();
+  } else if (board) {
+    board->OnRestart();
+  }
+}
+
+// ---------------------------------------------------------------- layout
+
+using eng::GameObject;
+using eng::Vec2;
+using namespace dlgkit;
+
+LostLifeDlg* BuildLostLifeDlg(GameObject* parent) {
+  const dlgkit::DialogParts d = dlgkit::MakeDialog(parent, "LostLifeDlg", {880, 780});
+  auto* dlg = d.root->AddComponent<LostLifeDlg>();
+  MakeTitle(d.panel, "Leave the Level?");
+  dlg->btClose = CloseButton(d.panel);
+  eng::Image* heart = MakeImage(d.panel, "heart", UiArt("heart"), {0, 140}, {200, 200});
+  eng::Text* lost = MakeText(heart->gameObject(), "txtLost", "-1", {0, 8}, {160, 100}, 76);
+  lost->outlineColor = {0.45f, 0.05f, 0.05f, 1};
+  lost->outlineWidth = 4;
+  Ink(d.panel, "lbInfo", "Leaving now costs a life.", {0, -40}, {800, 70}, 44);
+  dlg->btOk = MakeButton(d.panel, "btOk", "button_orange", "Leave", {0, -220}, {360, 150});
+  return dlg;
+}
+
+}  // namespace game

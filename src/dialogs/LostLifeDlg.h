@@ -1,0 +1,33 @@
+#pragma once
+// Asks before a level is left through the pause dialog, which costs a life. The pause dialog
+// opens it and says what confirming does: back to the menu, or a restart.
+
+#include "dialogs/PopDlgBase.h"
+#include "engine/ui/Button.h"
+
+namespace game {
+
+enum class LostOkType { MENU = 0, RESTART = 1 };
+
+class LostLifeDlg : public PopDlgBase {
+ public:
+  eng::Ref<eng::Button> btClose, btOk;
+  LostOkType _lostOkType = LostOkType::MENU;
+
+  void SetLostOkType(LostOkType _type) { _lostOkType = _type; }
+
+  void Start() override;
+  void PopBegin() override { blDone = false; }
+
+  void OnClose();
+  void OnOk();
+
+ private:
+  bool blWired = false;
+  bool blDone = false;
+};
+
+// The dialog laid out for the 1080 x 1920 canvas under `parent`, hidden.
+LostLifeDlg* BuildLostLifeDlg(eng::GameObject* parent);
+
+}  // namespace game
