@@ -4,6 +4,7 @@
 
 #include "dialogs/DailyGiftDlg.h"
 #include "dialogs/DlgManage.h"
+#include "dialogs/GiftBoxView.h"
 #include "engine/render/ParticleBurst.h"
 #include "engine/ui/Widgets.h"
 #include "screens/MenuKit.h"
@@ -30,10 +31,11 @@ GameObject* Dialog(GameObject* parent, const std::string& name, Vec2 panelSize, 
   return root;
 }
 
-eng::Template GiftBoxTemplate(Vec2 size) {
+// The animated gift box ("idle", "open", "open_idle"), `size` its closed box's height.
+eng::Template GiftBoxTemplate(float size) {
   return {"objGifBox", [size](GameObject& root) {
-            Place(&root, {0, 0}, size);
-            root.AddComponent<eng::Image>(UiArt("giftbox"))->raycastTarget = false;
+            Place(&root, {0, 0}, {size, size});
+            MakeGiftBox(&root, "box", {0, 0}, size);
           }};
 }
 
@@ -82,8 +84,8 @@ void BuildDailyGift(GameObject* canvas, DlgManage* registry, MenuSceneUI* menu) 
   dlg->btVideo = MakeButton(obj2, "btVideo", "button_orange", "Double", {220, -430}, {400, 170});
   obj2->SetActive(false);
 
-  dlg->tmplGifBox = GiftBoxTemplate({150, 150});
-  GameObject* box = eng::Instantiate(GiftBoxTemplate({300, 300}), obj2);
+  dlg->tmplGifBox = GiftBoxTemplate(150);
+  GameObject* box = eng::Instantiate(GiftBoxTemplate(320), obj2);
   eng::RectTransform::Of(box)->anchoredPosition = {0, -60};
   box->SetActive(false);
   dlg->objGifBox = box;

@@ -99,7 +99,17 @@ void LevelUI::Start() {
   }
 }
 
-void LevelUI::Update() { UpdateOfferButton(btSpinGift.Get(), txtSaleTime.Get()); }
+void LevelUI::Update() {
+  UpdateOfferButton(btSpinGift.Get(), txtSaleTime.Get());
+  // The header's lives and coins, rewritten only when they change.
+  const DataManage* record = DataManage::Instance();
+  if (!record) return;
+  const int lives = record->GetLifeCount(), coins = record->GetCoinCount();
+  if (lives != nShownLives)
+    if (eng::Text* t = txtTime.Get()) t->text = std::to_string(nShownLives = lives);
+  if (coins != nShownCoins)
+    if (eng::Text* t = GoldCount.Get()) t->text = std::to_string(nShownCoins = coins);
+}
 
 void LevelUI::onAddLife() {
   menukit::ButtonSound();

@@ -48,8 +48,8 @@ class LevelLayer : public eng::Component {
 
 class LevelUI : public eng::Component {
  public:
-  eng::Ref<eng::Text> txtTime;    // written by the lives-and-coins header when it is there
-  eng::Ref<eng::Text> GoldCount;  // likewise
+  eng::Ref<eng::Text> txtTime;    // the lives left
+  eng::Ref<eng::Text> GoldCount;  // the coins
   eng::Ref<eng::Text> txtSaleTime;
   eng::Ref<eng::Button> btAddLife;
   eng::Ref<eng::Button> btAddGold;
@@ -63,6 +63,9 @@ class LevelUI : public eng::Component {
 
   void Start() override;
   void Update() override;
+
+ private:
+  int nShownLives = -1, nShownCoins = -1;
 };
 
 }  // namespace game

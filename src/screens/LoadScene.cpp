@@ -5,6 +5,7 @@
 #include "game/GameScene.h"
 #include "platform/EventManage.h"
 #include "platform/OrvanAdSDK.h"
+#include "screens/SafeAreaManager.h"
 
 namespace game {
 
@@ -23,6 +24,7 @@ void LoadScene::InitScene() {
     blBarDone = true;
   }
   OrvanAdSDK::HideSplash();
+  if (eng::GameObject* panel = m_panel.Get()) SafeAreaManager::ApplySafeArea(panel);
 }
 
 void LoadScene::Update() {

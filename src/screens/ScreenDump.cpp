@@ -51,13 +51,19 @@ std::string PathOf(const GameObject* go) {
   return path;
 }
 
-const eng::Text* TextOn(const GameObject* go) {
-  if (const auto* t = go->GetComponent<eng::Text>()) return t;
+const eng::Text* FirstTextBelow(const GameObject* go) {
   for (const auto& child : go->children()) {
     if (!child->activeSelf()) continue;
-    if (const eng::Text* t = TextOn(child.get())) return t;
+    if (const auto* t = child->GetComponent<eng::Text>()) return t;
+    if (const eng::Text* t = FirstTextBelow(child.get())) return t;
   }
   return nullptr;
+}
+
+// A widget's own text; a button's label (the first text below it).
+const eng::Text* TextOn(const GameObject* go) {
+  if (const auto* t = go->GetComponent<eng::Text>()) return t;
+  return go->GetComponent<eng::Button>() ? FirstTextBelow(go) : nullptr;
 }
 
 bool Interactable(const GameObject* go) {
