@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -216,4 +217,18 @@ TEST_F(SceneTest, ComponentsMadeOrDestroyedDuringUpdateAreSafe) {
   int alive = 0;
   for (auto& r : SceneManager::ActiveScene()->roots()) alive += r->name == "spawned";
   EXPECT_GE(alive, 1);
+}
+
+// An engine kept in a static is destroyed at exit, after statics made later than it; the objects
+// it still owns must find the registry of handles alive then.
+TEST(SceneExit, EngineInAStaticEndsCleanlyAtExit) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process: nothing made before the engine
+  EXPECT_EXIT(
+      {
+        static Engine engine;
+        GameObject* root = GameObject::Create("Board");
+        for (int i = 0; i < 50; ++i) GameObject::Create("tile", root)->AddComponent<Probe>();
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }

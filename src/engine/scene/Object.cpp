@@ -5,10 +5,7 @@
 namespace eng {
 namespace {
 
-struct Slot {
-  Object* object = nullptr;
-  uint32_t generation = 1;
-};
+using Slot = detail::RegistrySlot;
 
 struct Registry {
   std::vector<Slot> slots{Slot{}};  // slot 0 stays empty so ObjectId{} is "none"
@@ -17,8 +14,13 @@ struct Registry {
 };
 
 Registry& Reg() {
-  static Registry r;
-  return r;
+  static Registry* r = [] {
+    auto* made = new Registry;  // never freed: see the header
+    detail::gSlots = made->slots.data();
+    detail::gSlotCount = made->slots.size();
+    return made;
+  }();
+  return *r;
 }
 
 }  // namespace
@@ -32,6 +34,8 @@ Object::Object() {
   } else {
     index = static_cast<uint32_t>(r.slots.size());
     r.slots.push_back(Slot{});
+    detail::gSlots = r.slots.data();
+    detail::gSlotCount = r.slots.size();
   }
   r.slots[index].object = this;
   id_ = ObjectId{index, r.slots[index].generation};
@@ -46,13 +50,6 @@ Object::~Object() {
   ++s.generation;
   r.free.push_back(id_.index);
   --r.live;
-}
-
-Object* Object::Find(ObjectId id) {
-  const Registry& r = Reg();
-  if (id.index == 0 || id.index >= r.slots.size()) return nullptr;
-  const Slot& s = r.slots[id.index];
-  return s.generation == id.generation ? s.object : nullptr;
 }
 
 size_t Object::LiveCount() { return Reg().live; }

@@ -2,6 +2,11 @@
 // Every scene object and component is an Object with a slot in one registry. A slot keeps a
 // generation counter that moves on when its object dies, so a handle (ObjectId, Ref<T>) made
 // earlier reads as none afterwards instead of pointing at freed memory.
+//
+// The registry is made on first use and never destroyed: objects owned by something that is
+// itself destroyed at exit (an engine in a static, a test fixture) may die after every other
+// static, and their slots must still be there. Lookups read the slot table directly, inline,
+// since the board reads a grid of handles on every search.
 
 #include <cstdint>
 #include <cstddef>
@@ -17,6 +22,17 @@ struct ObjectId {
   constexpr explicit operator bool() const { return index != 0; }
 };
 
+class Object;
+namespace detail {
+struct RegistrySlot {
+  Object* object = nullptr;
+  uint32_t generation = 1;
+};
+// The registry's slot table as it stands now (it moves when the registry grows).
+inline const RegistrySlot* gSlots = nullptr;
+inline size_t gSlotCount = 0;
+}  // namespace detail
+
 class Object {
  public:
   Object();
@@ -27,7 +43,11 @@ class Object {
   ObjectId Id() const { return id_; }
 
   // The live object behind a handle, or nullptr once it is gone.
-  static Object* Find(ObjectId id);
+  static Object* Find(ObjectId id) {
+    if (id.index == 0 || id.index >= detail::gSlotCount) return nullptr;
+    const detail::RegistrySlot& s = detail::gSlots[id.index];
+    return s.generation == id.generation ? s.object : nullptr;
+  }
   static bool Alive(ObjectId id) { return Find(id) != nullptr; }
   // How many objects are alive now (for leak checks in tests).
   static size_t LiveCount();
