@@ -2,8 +2,15 @@
 // (or fails to find) and CountLink over a whole board. CountLink runs after every removal,
 // reveal and slide, inside one frame, so a full board must stay far below 0.1 ms; the search
 // must not allocate ("allocs" counts heap allocations per call).
+//
+// CountLink is compared with two other methods on the same boards (LinkReference.h): testing
+// every pair on occupancy bit masks, and a breadth-first search per pair. BM_CountLinkSpeedup
+// checks that all three give the same count and hint pair, times each in the same run, and
+// reports "vs_masks" and "vs_bfs": how many times faster CountLink is (goals: 2 and 20).
 
 #include <benchmark/benchmark.h>
+
+#include <chrono>
 
 #include <cstddef>
 #include <functional>
@@ -18,47 +25,8 @@
 #include "engine/core/Random.h"
 #include "engine/scene/GameObject.h"
 #include "tiles/FruitBlock.h"
-
-// Counts calls into the heap while a benchmark asks for it. The C allocator is replaced by
-// wrappers around glibc's own, so every allocation of the program passes here. A sanitizer
-// brings its own allocator; under one nothing is counted.
-#if defined(__SANITIZE_ADDRESS__)
-#define TILELINK_COUNT_HEAP 0
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TILELINK_COUNT_HEAP 0
-#endif
-#endif
-#ifndef TILELINK_COUNT_HEAP
-#define TILELINK_COUNT_HEAP 1
-#endif
-
-namespace {
-long gHeapCalls = 0;
-bool gCounting = false;
-}  // namespace
-
-#if TILELINK_COUNT_HEAP
-extern "C" {
-void* __libc_malloc(size_t);
-void* __libc_calloc(size_t, size_t);
-void* __libc_realloc(void*, size_t);
-void __libc_free(void*);
-}
-extern "C" void* malloc(size_t n) {
-  if (gCounting) ++gHeapCalls;
-  return __libc_malloc(n);
-}
-extern "C" void* calloc(size_t n, size_t s) {
-  if (gCounting) ++gHeapCalls;
-  return __libc_calloc(n, s);
-}
-extern "C" void* realloc(void* p, size_t n) {
-  if (gCounting) ++gHeapCalls;
-  return __libc_realloc(p, n);
-}
-extern "C" void free(void* p) { __libc_free(p); }
-#endif
+#include "HeapCounter.h"
+#include "LinkReference.h"
 
 namespace {
 
@@ -78,7 +46,7 @@ struct TestBoard {
     TheEngine();
     eng::GameObject* go = eng::GameObject::Create("Board");
     board = go->AddComponent<Board>();
-    board->computerMatch = std::make_unique<game::ComputerMatch>(board);
+    board->computerMatch = std::make_unique<game::ComputerMatch>(board->tileBlock, board->tileIce);
     for (int x = 0; x < game::kHeng; ++x)
       for (int y = 0; y < game::kShu; ++y) {
         const int id = ids[static_cast<size_t>(x)][static_cast<size_t>(y)];
@@ -131,12 +99,7 @@ Ids CheckerOnePicture() {
 
 void Counted(benchmark::State& state, const std::function<void()>& call) {
   call();  // warm: the lists reach their size
-  gHeapCalls = 0;
-  gCounting = true;
-  for (auto _ : state) call();
-  gCounting = false;
-  state.counters["allocs"] =
-      benchmark::Counter(static_cast<double>(gHeapCalls), benchmark::Counter::kAvgIterations);
+  bench::CountAllocations(state, call);
 }
 
 void LinkCase(benchmark::State& state, Ids ids, Point q, Point h, bool expect) {
@@ -190,13 +153,114 @@ void CountCase(benchmark::State& state, const Ids& ids) {
   Counted(state, [&] { benchmark::DoNotOptimize(m.CountLink()); });
 }
 
-void BM_CountLink_FullBoard(benchmark::State& state) { CountCase(state, FullDealt()); }
-BENCHMARK(BM_CountLink_FullBoard)->Unit(benchmark::kMicrosecond);
+// A board with half its cells dealt (a game midway), for the spread of shapes it needs.
+Ids HalfDealt() {
+  Ids ids = FullDealt();
+  eng::Random random(777);
+  for (int x = 1; x <= 11; ++x)
+    for (int y = 1; y <= 12; ++y)
+      if (random.Chance(0.5f)) ids[static_cast<size_t>(x)][static_cast<size_t>(y)] = 0;
+  return ids;
+}
 
-void BM_CountLink_FullBoardOnePicture(benchmark::State& state) { CountCase(state, FullOnePicture()); }
-BENCHMARK(BM_CountLink_FullBoardOnePicture)->Unit(benchmark::kMicrosecond);
+// The boards compared, by the benchmarks' argument.
+Ids BoardNumber(int64_t n) {
+  switch (n) {
+    case 0:
+      return FullDealt();
+    case 1:
+      return FullOnePicture();
+    case 2:
+      return CheckerOnePicture();
+    default:
+      return HalfDealt();
+  }
+}
+const char* BoardName(int64_t n) {
+  static const char* const names[] = {"full board", "full board, one picture", "checker, one picture",
+                                      "half dealt"};
+  return names[n];
+}
+void Boards(benchmark::internal::Benchmark* b) {
+  for (int n = 0; n < 4; ++n) b->Arg(n);
+}
 
-void BM_CountLink_CheckerOnePicture(benchmark::State& state) { CountCase(state, CheckerOnePicture()); }
-BENCHMARK(BM_CountLink_CheckerOnePicture)->Unit(benchmark::kMicrosecond);
+bench::LinkCount Answer(const game::ComputerMatch& m, int count) {
+  bench::LinkCount a;
+  a.count = count;
+  if (m.GetCanLinkBlock().size() == 2) {
+    const Point q = m.GetCanLinkBlock()[0]->GetPoint(), h = m.GetCanLinkBlock()[1]->GetPoint();
+    a.hintQ = q.x() * game::kShu + q.y();
+    a.hintH = h.x() * game::kShu + h.y();
+  }
+  return a;
+}
+
+void BM_CountLink(benchmark::State& state) {
+  state.SetLabel(BoardName(state.range(0)));
+  CountCase(state, BoardNumber(state.range(0)));
+}
+BENCHMARK(BM_CountLink)->Apply(Boards)->Unit(benchmark::kMicrosecond);
+
+void BM_CountLinkMasks(benchmark::State& state) {
+  state.SetLabel(BoardName(state.range(0)));
+  TestBoard t(BoardNumber(state.range(0)));
+  bench::MaskCount masks;
+  state.counters["moves"] = masks.Count(t.board->tileBlock, t.board->tileIce).count;
+  Counted(state, [&] { benchmark::DoNotOptimize(masks.Count(t.board->tileBlock, t.board->tileIce)); });
+}
+BENCHMARK(BM_CountLinkMasks)->Apply(Boards)->Unit(benchmark::kMicrosecond);
+
+void BM_CountLinkBfs(benchmark::State& state) {
+  state.SetLabel(BoardName(state.range(0)));
+  TestBoard t(BoardNumber(state.range(0)));
+  bench::BfsCount bfs;
+  state.counters["moves"] = bfs.Count(t.board->tileBlock, t.board->tileIce).count;
+  for (auto _ : state) benchmark::DoNotOptimize(bfs.Count(t.board->tileBlock, t.board->tileIce));
+}
+BENCHMARK(BM_CountLinkBfs)->Apply(Boards)->Unit(benchmark::kMicrosecond);
+
+// All three methods on one board in one run: the answers must agree; then the ratios of their
+// times (the median of several rounds each, the methods taking turns).
+void BM_CountLinkSpeedup(benchmark::State& state) {
+  state.SetLabel(BoardName(state.range(0)));
+  TestBoard t(BoardNumber(state.range(0)));
+  game::ComputerMatch& m = *t.board->computerMatch;
+  bench::MaskCount masks;
+  bench::BfsCount bfs;
+  const auto& blocks = t.board->tileBlock;
+  const auto& ice = t.board->tileIce;
+  const bench::LinkCount ours = Answer(m, m.CountLink());
+  if (!(ours == masks.Count(blocks, ice)) || !(ours == bfs.Count(blocks, ice))) {
+    state.SkipWithError("the three methods disagree");
+    return;
+  }
+  using Clock = std::chrono::steady_clock;
+  auto time = [](int reps, auto&& call) {
+    const auto start = Clock::now();
+    for (int i = 0; i < reps; ++i) benchmark::DoNotOptimize(call());
+    return std::chrono::duration<double>(Clock::now() - start).count() / reps;
+  };
+  std::vector<double> a, b, c;
+  for (auto _ : state) {
+    for (int round = 0; round < 5; ++round) {
+      a.push_back(time(400, [&] { return m.CountLink(); }));
+      b.push_back(time(400, [&] { return masks.Count(blocks, ice); }));
+      c.push_back(time(10, [&] { return bfs.Count(blocks, ice); }));
+    }
+  }
+  auto median = [](std::vector<double>& v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+  };
+  const double ta = median(a), tb = median(b), tc = median(c);
+  state.counters["moves"] = ours.count;
+  state.counters["us_ours"] = ta * 1e6;
+  state.counters["us_masks"] = tb * 1e6;
+  state.counters["us_bfs"] = tc * 1e6;
+  state.counters["vs_masks"] = tb / ta;
+  state.counters["vs_bfs"] = tc / ta;
+}
+BENCHMARK(BM_CountLinkSpeedup)->Apply(Boards)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchScenes.h"
+#include "HeapCounter.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -20,22 +21,6 @@
 
 using namespace eng;
 
-// Counts heap allocations so the benchmarks can report any per frame (the goal is none).
-namespace {
-std::atomic<long> gAllocations{0};
-}
-// The replacement pair is malloc and free by design; GCC cannot see that they match.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wpragmas"
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  std::abort();  // out of memory in a benchmark: nothing sensible to do
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -49,13 +34,13 @@ void BM_CollectSprites(benchmark::State& state) {
   world.Frame(2);
   DrawList list;
   RenderSystem::Collect(list);
-  const long before = gAllocations.load();
-  for (auto _ : state) {
-    RenderSystem::Collect(list);
-    benchmark::DoNotOptimize(list.items.data());
-  }
-  state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(gAllocations.load() - before),
-                                                      benchmark::Counter::kAvgIterations);
+  bench::CountAllocations(
+      state,
+      [&] {
+        RenderSystem::Collect(list);
+        benchmark::DoNotOptimize(list.items.data());
+      },
+      "allocs/frame");
   state.counters["items"] = static_cast<double>(list.items.size());
 }
 BENCHMARK(BM_CollectSprites)->Arg(300);

@@ -38,8 +38,6 @@ void Board::Start() {
   const DataManage* record = DataManage::Instance();
   nCurrentBigLevel = record ? record->m_CurrentBigLevel : 0;
   nCurrentLevel = record ? record->m_CurrentLevel : 0;
-  // The bridge's game-start and current-level reports (global level number) go here once the
-  // platform bridge exists.
 
   BoardData* data = BoardData::Instance();
   if (!data || !data->SetLevel(nCurrentLevel)) {
@@ -55,7 +53,7 @@ void Board::InitGame() {
   if (DataManage* record = DataManage::Instance()) record->ShowBuyLifeDlg = false;
   reliveType = ReliveType::None;
   _GameType = GameType::None;
-  computerMatch = std::make_unique<ComputerMatch>(this);
+  computerMatch = std::make_unique<ComputerMatch>(tileBlock, tileIce);
   lsMovePath.clear();
   lsHintBlock.clear();
   tileBlock.Fill({});

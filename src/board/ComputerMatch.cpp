@@ -3,9 +3,10 @@
 // Two equal tiles link when a path of at most three straight segments joins them and every cell
 // the path passes (corners included, the two tiles' own cells excluded) is empty. The board
 // keeps a one-cell ring of empty cells around the playing area, so paths may run around the
-// outside of the tiles; nothing exists beyond the 13 x 14 grid.
+// outside of the tiles; nothing exists beyond the 13 x 14 grid. The search reads only the two
+// grids it is given: which cell holds which tile, and which cells an overlay (ice) covers.
 //
-// The search tries the shapes in a fixed order, and the first path found is the answer (the
+// TestLink tries the shapes in a fixed order, and the first path found is the answer (the
 // order is the tie-break the player sees in the drawn line):
 //   1. straight: P and H share a row or a column and nothing lies between them;
 //   2. one corner at (P.x, H.y), then at (H.x, P.y): the corner must be empty and both legs clear;
@@ -16,50 +17,62 @@
 // Every two-corner path has its corners on the rays of empty cells leaving P and H, because its
 // outer legs are straight and clear; so trying every pair of ray cells finds all of them.
 //
-// CountLink asks this for every tile against every equal, touchable, uncovered tile: each
-// linkable pair is found once from each side, so the count is halved. The first success in scan
-// order (x outer, y inner) is kept as the hint pair, partner first.
+// CountLink counts, for every uncovered tile H that can make a move (in scan order, x outer,
+// y inner), the touchable, uncovered tiles Q of its picture that link with it; each linkable
+// pair is found once from each side, so the count is halved. The first success in scan order
+// is kept as the hint pair, partner first: the first H with a partner, and its first partner in
+// scan order.
 //
-// Cost. A ray holds at most 12 cells, so a two-corner test tries at most 12 x 12 (or 13 x 13)
-// corner pairs, and only pairs in one column (or row) get a segment test of at most 12 cells.
-// The search runs after every removal, reveal and slide, so it must not allocate: the rays and
-// the candidate list are members, cleared and refilled. Each public call first copies which
-// cells hold a tile into a flat array (182 cells), so the inner loops read plain bools instead
-// of following object handles, and notes which cells have an empty neighbour: a tile walled in
-// on all four sides links only with a neighbour, which rejects most pairs of a crowded board at
-// once. CountLink gathers the candidate tiles in one scan and sorts them
-// by picture, keeping scan order within a picture: each tile then walks only the candidates of
-// its own picture, in the same order GetSameIdBlock would list them.
+// CountLink does not test pairs. Whether a path exists does not depend on the order of its
+// ends, so it asks once per tile H which cells it reaches, and reads the partners off that set.
+// The set is built from runs: the maximal stretches of empty cells along a row or a column,
+// each closed at its ends by a tile or by the grid's edge. A path's first segment leaves H into
+// the run next to it (or stops at a neighbouring tile); its second segment runs along the
+// crossing run of any cell of that first run; its third along the crossing run of any cell of
+// the second. Each segment ends at a tile that closes its run, so the tiles H reaches are the
+// neighbours of H and the closing tiles of every run met at depth one, two or three. A run
+// explored once at some depth need not be explored again at that depth or less, so each tile's
+// search touches each run at most a few times. A tile walled in on all four sides reaches only
+// its neighbours, which settles most tiles of a crowded board at once.
+//
+// The answer equals the pair by pair walk (TestLink for every Q against every H) as long as
+// every tile stands on the cell its own point names; while one does not (a grid edited by
+// hand), CountLink walks the pairs instead. The tests compare both, and with a breadth-first
+// search over (cell, heading), on random boards.
+//
+// Cost. The search runs after every removal, reveal and slide, so it must not allocate: every
+// list is a fixed array or a member list, cleared and refilled. Each public call first copies
+// which cells hold a tile into a flat array (182 cells), so the inner loops read plain bools
+// instead of following object handles. bench/link_bench.cpp compares CountLink with a method
+// testing every pair on occupancy bit masks and with a breadth-first search per pair.
 
 #include "board/ComputerMatch.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 
-#include "board/Board.h"
 #include "tiles/Block.h"
 #include "tiles/IceBlock.h"
 #include "tiles/TileCodes.h"
 
 namespace game {
 
-ComputerMatch::ComputerMatch(Board* b) : board(b) {
+ComputerMatch::ComputerMatch(const BlockGrid& tileBlock, const IceGrid& tileIce)
+    : blocks_(&tileBlock), ice_(&tileIce) {
   lsPoint.reserve(4);
   lsHintBlock.reserve(2);
   lsA_.reserve(kHeng + kShu);
   lsB_.reserve(kHeng + kShu);
-  lsCandidate_.reserve(kHeng * kShu);
 }
 
 void ComputerMatch::Snapshot() {
   for (int x = 0; x < kHeng; ++x)
-    for (int y = 0; y < kShu; ++y)
-      occupied_[static_cast<size_t>(x * kShu + y)] = board && static_cast<bool>(board->tileBlock(x, y));
+    for (int y = 0; y < kShu; ++y) occupied_[static_cast<size_t>(Cell(x, y))] = static_cast<bool>((*blocks_)(x, y));
   for (int x = 0; x < kHeng; ++x)
     for (int y = 0; y < kShu; ++y)
-      open_[static_cast<size_t>(x * kShu + y)] =
-          (x > 0 && Empty(x - 1, y)) || (x + 1 < kHeng && Empty(x + 1, y)) || (y > 0 && Empty(x, y - 1)) ||
-          (y + 1 < kShu && Empty(x, y + 1));
+      open_[static_cast<size_t>(Cell(x, y))] = (x > 0 && Empty(x - 1, y)) || (x + 1 < kHeng && Empty(x + 1, y)) ||
+                                            (y > 0 && Empty(x, y - 1)) || (y + 1 < kShu && Empty(x, y + 1));
 }
 
 bool ComputerMatch::Segment(Point q, Point h) const {
@@ -97,8 +110,7 @@ bool ComputerMatch::Link(const Block* q, const Block* h) {
   if (!Grid<int>::In(p._x, p._y) || !Grid<int>::In(t._x, t._y)) return false;
   // Every path but the one between neighbours leaves through an empty neighbour of each end.
   const bool neighbours = std::abs(p._x - t._x) + std::abs(p._y - t._y) == 1;
-  if (!neighbours &&
-      (!open_[static_cast<size_t>(p._x * kShu + p._y)] || !open_[static_cast<size_t>(t._x * kShu + t._y)]))
+  if (!neighbours && (!open_[static_cast<size_t>(Cell(p._x, p._y))] || !open_[static_cast<size_t>(Cell(t._x, t._y))]))
     return false;
 
   if (Segment(p, t)) {
@@ -153,54 +165,186 @@ void ComputerMatch::LinkExtendY(Point pt, std::vector<Point>& out) {
 
 void ComputerMatch::GetSameIdBlock(int nValue, std::vector<Block*>& lsBlock) const {
   lsBlock.clear();
-  if (!board) return;
   for (int x = 0; x < kHeng; ++x)
     for (int y = 0; y < kShu; ++y) {
-      Block* b = board->tileBlock(x, y).Get();
-      if (b && b->nBlockId == nValue && b->blTouch && !board->tileIce(x, y)) lsBlock.push_back(b);
+      Block* b = (*blocks_)(x, y).Get();
+      if (b && b->nBlockId == nValue && b->blTouch && !(*ice_)(x, y)) lsBlock.push_back(b);
     }
+}
+
+// Numbers the runs of empty cells along every row and every column and notes their ends.
+void ComputerMatch::BuildRuns() {
+  const auto make = [](Run& r, int first, int last, int line, int endLo, int endHi) {
+    r.first = static_cast<uint8_t>(first);
+    r.last = static_cast<uint8_t>(last);
+    r.line = static_cast<uint8_t>(line);
+    r.endLo = static_cast<int16_t>(endLo);
+    r.endHi = static_cast<int16_t>(endHi);
+    r.known[0] = r.known[1] = 0;
+  };
+  int n = 0;
+  for (int y = 0; y < kShu; ++y)
+    for (int x = 0; x < kHeng; ++x) {
+      if (occupied_[static_cast<size_t>(Cell(x, y))]) continue;
+      const int first = x;
+      while (x + 1 < kHeng && !occupied_[static_cast<size_t>(Cell(x + 1, y))]) ++x;
+      make(across_[static_cast<size_t>(n)], first, x, y, first > 0 ? Cell(first - 1, y) : -1,
+           x + 1 < kHeng ? Cell(x + 1, y) : -1);
+      for (int i = first; i <= x; ++i) runAcross_[static_cast<size_t>(Cell(i, y))] = static_cast<uint8_t>(n);
+      ++n;
+    }
+  n = 0;
+  for (int x = 0; x < kHeng; ++x)
+    for (int y = 0; y < kShu; ++y) {
+      if (occupied_[static_cast<size_t>(Cell(x, y))]) continue;
+      const int first = y;
+      while (y + 1 < kShu && !occupied_[static_cast<size_t>(Cell(x, y + 1))]) ++y;
+      make(down_[static_cast<size_t>(n)], first, y, x, first > 0 ? Cell(x, first - 1) : -1,
+           y + 1 < kShu ? Cell(x, y + 1) : -1);
+      for (int i = first; i <= y; ++i) runDown_[static_cast<size_t>(Cell(x, i))] = static_cast<uint8_t>(n);
+      ++n;
+    }
+}
+
+// The tiles reached by a segment along the run and `depth` more segments, each turning onto
+// the crossing run of a cell of the one before.
+const ComputerMatch::Cells& ComputerMatch::Reached(bool across, int run, int depth) {
+  Run& r = across ? across_[static_cast<size_t>(run)] : down_[static_cast<size_t>(run)];
+  const size_t d = static_cast<size_t>(depth - 1);
+  if (r.known[d] == stamp_) return r.reached[d];
+  Cells set;
+  const auto ends = [&set](const Run& w) {
+    if (w.endLo >= 0) set.Add(w.endLo);
+    if (w.endHi >= 0) set.Add(w.endHi);
+  };
+  ends(r);
+  for (int i = r.first; i <= r.last; ++i) {
+    const size_t c = static_cast<size_t>(across ? Cell(i, r.line) : Cell(r.line, i));
+    const int crossing = across ? runDown_[c] : runAcross_[c];
+    if (depth == 1)
+      ends(across ? down_[static_cast<size_t>(crossing)] : across_[static_cast<size_t>(crossing)]);
+    else
+      set |= Reached(!across, crossing, depth - 1);
+  }
+  r.reached[d] = set;
+  r.known[d] = stamp_;
+  return r.reached[d];
+}
+
+// The pair by pair walk, for a grid whose tiles do not all stand on their own cells.
+int ComputerMatch::CountByPairs() {
+  int n = 0;
+  for (int h = 0; h < kCells; ++h) {
+    if (mover_[static_cast<size_t>(h)] < 0) continue;
+    for (int q = 0; q < kCells; ++q) {
+      if (candidate_[static_cast<size_t>(q)] != mover_[static_cast<size_t>(h)]) continue;
+      if (!Link(block_[static_cast<size_t>(q)], block_[static_cast<size_t>(h)])) continue;
+      ++n;
+      if (lsHintBlock.empty()) {
+        lsHintBlock.emplace_back(block_[static_cast<size_t>(q)]);
+        lsHintBlock.emplace_back(block_[static_cast<size_t>(h)]);
+      }
+    }
+  }
+  return n / 2;
 }
 
 int ComputerMatch::CountLink() {
   lsHintBlock.clear();
-  if (!board) return 0;
-  Snapshot();
-  lsCandidate_.clear();
-  int order = 0;
+  if (++stamp_ == 0) {  // the stamps wrapped: forget every old one
+    slotStamp_.fill(0);
+    for (Run& r : across_) r.known[0] = r.known[1] = 0;
+    for (Run& r : down_) r.known[0] = r.known[1] = 0;
+    stamp_ = 1;
+  }
+  // One pass over the grids. The fast count needs every tile on its own cell and ids that fit
+  // the picture table; otherwise the pairs are walked.
+  bool fast = true;
+  int slots = 0;
   for (int x = 0; x < kHeng; ++x)
     for (int y = 0; y < kShu; ++y) {
-      if (!occupied_[static_cast<size_t>(x * kShu + y)]) continue;
-      const Block* b = board->tileBlock(x, y).Get();
-      const bool covered = static_cast<bool>(board->tileIce(x, y));
-      covered_[static_cast<size_t>(x * kShu + y)] = covered;
-      if (b->blTouch && !covered) lsCandidate_.push_back({b, b->nBlockId, order});
-      ++order;
+      const size_t cell = static_cast<size_t>(Cell(x, y));
+      const Block* b = (*blocks_)(x, y).Get();
+      block_[cell] = b;
+      occupied_[cell] = b != nullptr;
+      candidate_[cell] = mover_[cell] = -1;
+      if (!b) continue;
+      fast = fast && b->_point._x == x && b->_point._y == y;
+      if ((*ice_)(x, y)) continue;
+      const int id = b->nBlockId;
+      // Stones and shape stones never make a move; everything else does.
+      if (tilecode::CanMakeMove(id)) mover_[cell] = id;
+      if (!b->blTouch) continue;
+      candidate_[cell] = id;
+      if (id < 0 || id >= static_cast<int>(slotOf_.size())) {
+        fast = false;
+        continue;
+      }
+      const size_t key = static_cast<size_t>(id);
+      if (slotStamp_[key] != stamp_) {
+        slotStamp_[key] = stamp_;
+        slotOf_[key] = static_cast<int16_t>(slots);
+        picture_[static_cast<size_t>(slots++)] = {};
+      }
+      picture_[static_cast<size_t>(slotOf_[key])].Add(static_cast<int>(cell));
     }
-  // Grouped by picture, each group in scan order, so every tile visits only its own kind.
-  std::sort(lsCandidate_.begin(), lsCandidate_.end(), [](const Candidate& a, const Candidate& b) {
-    return a.id != b.id ? a.id < b.id : a.order < b.order;
-  });
+  bool anyOpen = false;
+  for (int x = 0; x < kHeng; ++x)
+    for (int y = 0; y < kShu; ++y) {
+      const bool open = (x > 0 && Empty(x - 1, y)) || (x + 1 < kHeng && Empty(x + 1, y)) ||
+                        (y > 0 && Empty(x, y - 1)) || (y + 1 < kShu && Empty(x, y + 1));
+      open_[static_cast<size_t>(Cell(x, y))] = open;
+      anyOpen = anyOpen || open;
+    }
+  if (!fast) return CountByPairs();
+  if (anyOpen) BuildRuns();
 
   int n = 0;
-  for (int x = 0; x < kHeng; ++x)
-    for (int y = 0; y < kShu; ++y) {
-      const size_t cell = static_cast<size_t>(x * kShu + y);
-      if (!occupied_[cell] || covered_[cell]) continue;
-      const Block* h = board->tileBlock(x, y).Get();
-      const int id = h->nBlockId;
-      // Stones and shape stones never make a move; everything else does.
-      if (!tilecode::CanMakeMove(id)) continue;
-      auto q = std::lower_bound(lsCandidate_.begin(), lsCandidate_.end(), id,
-                                [](const Candidate& c, int v) { return c.id < v; });
-      for (; q != lsCandidate_.end() && q->id == id; ++q) {
-        if (!Link(q->block, h)) continue;
+  for (int h = 0; h < kCells; ++h) {
+    const int id = mover_[static_cast<size_t>(h)];
+    if (id < 0 || id >= static_cast<int>(slotOf_.size()) || slotStamp_[static_cast<size_t>(id)] != stamp_)
+      continue;  // no candidate has its picture
+    const int x = h / kShu, y = h % kShu;
+    int first = kCells;  // the partner that comes first in scan order
+    if (!open_[static_cast<size_t>(h)]) {
+      // Walled in: only the four neighbours, each a tile.
+      const auto partner = [&](int c) {
+        if (candidate_[static_cast<size_t>(c)] != id) return;
         ++n;
-        if (lsHintBlock.empty()) {
-          lsHintBlock.emplace_back(q->block);
-          lsHintBlock.emplace_back(h);
-        }
+        first = std::min(first, c);
+      };
+      if (x + 1 < kHeng) partner(h + kShu);
+      if (x > 0) partner(h - kShu);
+      if (y + 1 < kShu) partner(h + 1);
+      if (y > 0) partner(h - 1);
+    } else {
+      Cells reach;
+      const auto side = [&](int nx, int ny, bool across) {
+        if (!Grid<int>::In(nx, ny)) return;
+        const size_t c = static_cast<size_t>(Cell(nx, ny));
+        if (occupied_[c])
+          reach.Add(static_cast<int>(c));
+        else
+          reach |= Reached(across, across ? runAcross_[c] : runDown_[c], 2);
+      };
+      side(x + 1, y, true);
+      side(x - 1, y, true);
+      side(x, y + 1, false);
+      side(x, y - 1, false);
+      const Cells& same = picture_[static_cast<size_t>(slotOf_[static_cast<size_t>(id)])];
+      for (int i = 0; i < 3; ++i) {
+        uint64_t hit = reach.w[i] & same.w[i];
+        if (i == h >> 6) hit &= ~(uint64_t{1} << (h & 63));  // never itself
+        if (!hit) continue;
+        n += std::popcount(hit);
+        first = std::min(first, i * 64 + std::countr_zero(hit));
       }
     }
+    if (first < kCells && lsHintBlock.empty()) {
+      lsHintBlock.emplace_back(block_[static_cast<size_t>(first)]);
+      lsHintBlock.emplace_back(block_[static_cast<size_t>(h)]);
+    }
+  }
   return n / 2;
 }
 

@@ -1,9 +1,10 @@
 #pragma once
-// The link search over one board: can two equal tiles be joined by at most three straight
-// segments through empty cells, and how many such pairs are there now? See the essay at the top
-// of ComputerMatch.cpp.
+// The link search over the board's grids: can two equal tiles be joined by at most three
+// straight segments through empty cells, and how many such pairs are there now? See the essay
+// at the top of ComputerMatch.cpp.
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "grid/Grid.h"
@@ -13,13 +14,17 @@
 namespace game {
 
 class Block;
-class Board;
+class IceBlock;
 
 class ComputerMatch {
  public:
-  explicit ComputerMatch(Board* board);
+  using BlockGrid = Grid<eng::Ref<Block>>;
+  using IceGrid = Grid<eng::Ref<IceBlock>>;
 
-  Board* board;                              // the board searched; it owns this search
+  // Reads the tiles and the overlays on them; both grids must outlive the search (the board
+  // that owns them owns it).
+  ComputerMatch(const BlockGrid& tileBlock, const IceGrid& tileIce);
+
   std::vector<Point> lsPoint;                // the path of the last successful TestLink
   std::vector<eng::Ref<Block>> lsHintBlock;  // the first linkable pair of the last CountLink
 
@@ -40,23 +45,57 @@ class ComputerMatch {
   const std::vector<eng::Ref<Block>>& GetCanLinkBlock() const { return lsHintBlock; }
 
  private:
+  static constexpr int kCells = kHeng * kShu;
+  static constexpr int Cell(int x, int y) { return x * kShu + y; }
+
   void Snapshot();
-  bool Empty(int x, int y) const { return !occupied_[static_cast<size_t>(x * kShu + y)]; }
+  bool Empty(int x, int y) const { return !occupied_[static_cast<size_t>(Cell(x, y))]; }
   bool Segment(Point q, Point h) const;
   void ExtendX(Point p, std::vector<Point>& out) const;
   void ExtendY(Point p, std::vector<Point>& out) const;
   bool Link(const Block* q, const Block* h);
+  int CountByPairs();
+  void BuildRuns();
 
-  std::array<bool, kHeng * kShu> occupied_{};
-  std::array<bool, kHeng * kShu> open_{};     // the cell has an empty neighbour
-  std::vector<Point> lsA_, lsB_;              // the two rays of a two-corner test
-  std::array<bool, kHeng * kShu> covered_{};  // cells under an overlay, during CountLink
-  struct Candidate {
-    const Block* block;
-    int id;
-    int order;  // place in the scan
+  // A set of cells, one bit each (cell = x * 14 + y).
+  struct Cells {
+    uint64_t w[3] = {0, 0, 0};
+    void Add(int c) { w[c >> 6] |= uint64_t{1} << (c & 63); }
+    Cells& operator|=(const Cells& o) {
+      w[0] |= o.w[0], w[1] |= o.w[1], w[2] |= o.w[2];
+      return *this;
+    }
   };
-  std::vector<Candidate> lsCandidate_;  // the touchable, uncovered tiles of the board, scan order
+  // Runs: the maximal stretches of empty cells along a row (across) or a column (down). Each
+  // empty cell knows its two runs; each run its first and last cell along the line and the tile
+  // cells that close it at either end. Reached(depth) is the set of tiles reached by the paths
+  // whose last 1 + depth segments start on the run.
+  struct Run {
+    uint8_t first, last;  // coordinates along the line (x across, y down)
+    uint8_t line;         // the row (across) or column (down)
+    int16_t endLo, endHi;  // the closing tiles' cells, -1 at the grid's edge
+    Cells reached[2];      // depth 1 and 2, once known
+    uint16_t known[2];    // stamp of the call that found reached[depth - 1]
+  };
+  const Cells& Reached(bool across, int run, int depth);
+
+  const BlockGrid* blocks_;
+  const IceGrid* ice_;
+
+  std::array<bool, kCells> occupied_{};
+  std::array<bool, kCells> open_{};  // the cell has an empty neighbour
+  std::vector<Point> lsA_, lsB_;     // the two rays of a two-corner test
+
+  // CountLink's view of the board, one entry per cell.
+  std::array<const Block*, kCells> block_{};
+  std::array<int, kCells> candidate_{};  // picture of a touchable, uncovered tile; -1 for none
+  std::array<int, kCells> mover_{};      // picture of an uncovered tile that makes moves; -1 for none
+  std::array<uint8_t, kCells> runAcross_{}, runDown_{};
+  std::array<Run, kCells> across_{}, down_{};
+  std::array<Cells, kCells> picture_{};  // the candidates of one picture, by slot
+  std::array<int16_t, 1024> slotOf_{};    // picture id -> slot, valid when stamped this call
+  std::array<uint16_t, 1024> slotStamp_{};
+  uint16_t stamp_ = 0;
 };
 
 }  // namespace game
