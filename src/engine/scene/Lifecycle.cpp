@@ -114,7 +114,10 @@ void Lifecycle::RequestDestroy(Object* obj, float delay) {
 }
 
 void Lifecycle::RunStarts() {
-  std::vector<ObjectId> batch;
+  // Components made by a Start join unstarted_ and start next frame. The two lists trade
+  // places, so both keep their buffers.
+  std::vector<ObjectId>& batch = starting_;
+  batch.clear();
   batch.swap(unstarted_);
   for (ObjectId id : batch) {
     auto* c = static_cast<Component*>(Object::Find(id));

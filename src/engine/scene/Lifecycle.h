@@ -61,6 +61,7 @@ class Lifecycle {
   std::vector<ObjectId> pendingAwake_;
   std::vector<ObjectId> all_;        // every component, in creation order
   std::vector<ObjectId> unstarted_;  // components whose Start has not run
+  std::vector<ObjectId> starting_;   // the batch RunStarts walks (kept, so a frame allocates nothing)
   std::vector<ObjectId> scratch_;
   struct DestroyRequest {
     ObjectId id;
