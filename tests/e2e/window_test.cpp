@@ -20,11 +20,14 @@ struct Result {
   std::string output;  // standard output and error together
 };
 
-Result RunTilelink(const std::string& args) {
-  const std::string cmd =
-      "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy TILELINK_RESOURCES='" TILELINK_SOURCE_DIR
-      "/Resources' '" TILELINK_BINARY "' " +
-      args + " 2>&1";
+// `video` is the SDL_VIDEODRIVER setting; empty: none, and no display either.
+Result RunTilelink(const std::string& args, const std::string& video = "offscreen") {
+  const std::string env = video.empty() ? "env -u SDL_VIDEODRIVER -u DISPLAY -u WAYLAND_DISPLAY "
+                                        : "SDL_VIDEODRIVER=" + video + " ";
+  const std::string cmd = env +
+                          "SDL_AUDIODRIVER=dummy TILELINK_RESOURCES='" TILELINK_SOURCE_DIR
+                          "/Resources' timeout 60 '" TILELINK_BINARY "' " +
+                          args + " 2>&1";
   Result r;
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;
@@ -103,4 +106,15 @@ TEST_F(WindowTest, CommandLineExitCodes) {
     EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.output;
   }
   EXPECT_FALSE(fs::exists(dir / "x.png"));
+}
+
+// With no display SDL would run the window unseen in memory: the program says so and stops,
+// unless a script or a screenshot asks for exactly that.
+TEST_F(WindowTest, WithoutADisplayTheWindowDoesNotRunUnseen) {
+  const Result alone = RunTilelink("", "");
+  EXPECT_EQ(alone.status, 2) << alone.output;
+  EXPECT_NE(alone.output.find("tilelink: no display to show the window on"), std::string::npos) << alone.output;
+  const std::string script = Write("quit.txt", "0.1 quit\n");
+  const Result scripted = RunTilelink("--script '" + script + "'", "");
+  EXPECT_EQ(scripted.status, 0) << scripted.output;
 }

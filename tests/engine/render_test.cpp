@@ -426,3 +426,48 @@ TEST(SdlWindowTest, DrawsBarsBackgroundAndSpritesAndReuploadsChangedTextures) {
   EXPECT_EQ(window.uploads(), 2) << "a new version is sent again";
   Textures::Release(shot);
 }
+
+// The loop skips a frame whose picture would not change: the same list, and every texture it
+// uses at the version drawn.
+TEST(SdlWindowTest, TellsAnUnchangedFrameFromAChangedOne) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  SdlWindow window;
+  SdlWindowOptions o;
+  o.width = 90;
+  o.height = 160;
+  o.hidden = true;
+  ASSERT_TRUE(window.Open(o));
+  std::vector<uint8_t> px(2 * 2 * 4, 255);
+  const TextureId tex = Textures::Create(2, 2, px);
+  auto build = [&](DrawList& list, float x) {
+    list.Clear();
+    list.width = 90;
+    list.height = 160;
+    list.game = RenderSystem::Letterbox(90, 160);
+    const Vec2 quad[4] = {{x, 10}, {x + 10, 10}, {x + 10, 20}, {x, 20}};
+    list.AddQuad(tex, quad, {0, 0, 1, 1}, Color::White());
+  };
+  DrawList list;
+  build(list, 10);
+  EXPECT_FALSE(window.SameAsDrawn(list)) << "nothing drawn yet";
+  window.Draw(list);
+  EXPECT_TRUE(window.SameAsDrawn(list));
+  build(list, 10);
+  EXPECT_TRUE(window.SameAsDrawn(list)) << "the same frame collected again";
+  build(list, 11);
+  EXPECT_FALSE(window.SameAsDrawn(list)) << "a quad moved";
+  build(list, 10);
+  list.clearColor = {1, 0, 0, 1};
+  EXPECT_FALSE(window.SameAsDrawn(list)) << "another background";
+  build(list, 10);
+  list.width = 91;
+  EXPECT_FALSE(window.SameAsDrawn(list)) << "another window size";
+  build(list, 10);
+  Textures::Update(tex, 2, 2, std::vector<uint8_t>(2 * 2 * 4, 0));
+  EXPECT_FALSE(window.SameAsDrawn(list)) << "new pixels in a texture it uses";
+  window.Draw(list);
+  EXPECT_TRUE(window.SameAsDrawn(list));
+  EXPECT_EQ(window.draws(), 2);
+  Textures::Release(tex);
+  EXPECT_FALSE(window.SameAsDrawn(list)) << "a texture it uses is gone";
+}

@@ -3,6 +3,10 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstdio>
+#include <cstring>
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/backend/ScriptPlayer.h"
@@ -15,6 +19,9 @@
 
 namespace eng {
 namespace {
+
+// When the program was loaded (close enough to its launch: statics start before main).
+const std::chrono::steady_clock::time_point kLoaded = std::chrono::steady_clock::now();
 
 int ButtonIndex(Uint8 sdlButton) {
   switch (sdlButton) {
@@ -36,6 +43,7 @@ struct Loop {
   DrawList list;
   bool quit = false;
   bool minimized = false;
+  bool exposed = true;  // the window needs drawing whatever the list says (shown, resized, uncovered)
   float scaleX = 1, scaleY = 1;  // window points to pixels (high-DPI)
   Uint64 lastCounter = 0;
 
@@ -66,6 +74,7 @@ struct Loop {
             if (minimized) lastCounter = SDL_GetPerformanceCounter();
             minimized = false;
           }
+          exposed = true;
           MeasureWindow();
           break;
         case SDL_MOUSEBUTTONDOWN:
@@ -95,8 +104,25 @@ struct Loop {
     }
   }
 
+  // Without a display SDL falls back to a driver that draws into memory: the window would run
+  // unseen. That is what a script, a screenshot or a driver named in SDL_VIDEODRIVER asks for;
+  // otherwise it is a mistake.
+  bool ShownSomewhere() const {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool unseen = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    return !unseen || options.script || !options.screenshotPath.empty() || (asked && *asked);
+  }
+
   int Run() {
     if (!window.Open(options.window)) return 1;
+    if (!ShownSomewhere()) {
+      std::fprintf(stderr,
+                   "tilelink: no display to show the window on (SDL chose its \"%s\" video driver); set DISPLAY "
+                   "or WAYLAND_DISPLAY, or run with --headless\n",
+                   SDL_GetCurrentVideoDriver());
+      return 2;
+    }
     AudioDevice::Open();  // no device: one log line, and the game runs silent with the same timing
     struct CloseAudio {
       ~CloseAudio() { AudioDevice::Close(); }
@@ -104,12 +130,14 @@ struct Loop {
     InputSystem input(engine);
     const int hook = engine.AddHook(Engine::Hook::Render, [this] { RenderSystem::Collect(list); });
     ScriptPlayer* script = options.script;
-    const bool pace = script || !window.hasVsync();
+    const bool vsyncPaced = !script && window.hasVsync();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     lastCounter = SDL_GetPerformanceCounter();
     Uint64 nextFrame = lastCounter;
     const auto period = static_cast<Uint64>(SdlApp::kFrameSeconds * freq);
     int status = 0;
+    const char* report = SDL_getenv("TILELINK_FRAME_TIMES");
+    int framesToReport = report ? std::atoi(report) : 0;
     MeasureWindow();
     SDL_StopTextInput();  // on only while an input field has focus
     while (!quit) {
@@ -137,14 +165,29 @@ struct Loop {
         SDL_Delay(50);
         continue;
       }
-      window.Draw(list);
-      if (script && script->Finished() && !options.screenshotPath.empty()) {
+      // A frame that would draw what the screen already shows is neither drawn nor presented.
+      const bool draw = exposed || !window.SameAsDrawn(list);
+      const bool screenshot = script && script->Finished() && !options.screenshotPath.empty();
+      if (draw || screenshot) window.Draw(list);  // the back buffer is undefined after a Present
+      exposed = false;
+      if (screenshot) {
         status = window.SavePng(options.screenshotPath) ? 0 : 1;
         break;
       }
-      window.Present();
+      if (draw) {
+        window.Present();
+        // TILELINK_FRAME_TIMES=N: the first N frames presented, with their time since launch.
+        if (framesToReport > 0) {
+          --framesToReport;
+          const double ms =
+              std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kLoaded).count();
+          std::fprintf(stderr, "tilelink: frame %d presented %.1f ms after launch, %zu items\n", window.draws(), ms,
+                       list.items.size());
+        }
+      }
       if (script && script->QuitRequested()) break;
-      if (pace) {
+      // Vsync paces only frames that are presented; the rest wait here.
+      if (!vsyncPaced || !draw) {
         nextFrame += period;
         const Uint64 after = SDL_GetPerformanceCounter();
         if (after < nextFrame) {
@@ -152,6 +195,8 @@ struct Loop {
         } else if (after - nextFrame > period) {
           nextFrame = after;  // far behind (a slow frame): do not rush to catch up
         }
+      } else {
+        nextFrame = SDL_GetPerformanceCounter();  // the present waited for the display
       }
     }
     engine.RemoveHook(hook);

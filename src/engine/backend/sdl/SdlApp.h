@@ -26,7 +26,9 @@ class SdlApp {
   static constexpr double kFrameSeconds = 1.0 / 60.0;
 
   // Runs until the window closes, the game quits, or a scripted screenshot is taken. Returns
-  // the process exit status: 0, or 1 when the window cannot open or the screenshot fails.
+  // the process exit status: 0; 1 when the window cannot open or the screenshot fails; 2, with
+  // one line on standard error, when there is no display to show the window on and neither a
+  // script, a screenshot nor a video driver (SDL_VIDEODRIVER) asks for an unseen window.
   static int Run(Engine& engine, const SdlAppOptions& options);
 };
 

@@ -4,6 +4,7 @@
 #include <SDL2/SDL_image.h>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -21,7 +22,13 @@ struct Uploaded {
 
 Uint8 Channel(float v) { return static_cast<Uint8>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
 
-constexpr int kSweepFrames = 300;  // how often textures released by the engine are let go here
+constexpr int kSweepFrames = 300;
+
+// The video driver draws into memory: nothing reaches a screen (screenshots, tests, no display).
+bool InMemory() {
+  const char* d = SDL_GetCurrentVideoDriver();
+  return d && (std::strcmp(d, "offscreen") == 0 || std::strcmp(d, "dummy") == 0);
+}  // how often textures released by the engine are let go here
 
 }  // namespace
 
@@ -32,7 +39,19 @@ struct SdlWindow::Impl {
   std::vector<Uploaded> textures;    // by TextureId
   std::vector<SDL_Vertex> vertices;  // the batch being gathered
   int uploads = 0;
+  int draws = 0;
   int framesSinceSweep = 0;
+  // What the last Draw drew, to tell an unchanged frame (buffers kept between frames).
+  struct DrawnItem {
+    TextureId texture;
+    uint32_t firstVertex, vertexCount;
+    bool operator==(const DrawnItem&) const = default;
+  };
+  std::vector<Vertex> drawnVertices;
+  std::vector<DrawnItem> drawnItems;
+  Color drawnClear, drawnBar;
+  ScreenRect drawnGame;
+  int drawnWidth = -1, drawnHeight = -1;
 
   void Release(Uploaded& u) {
     if (u.texture) SDL_DestroyTexture(u.texture);
@@ -72,7 +91,7 @@ struct SdlWindow::Impl {
 
   void Sweep() {
     for (size_t id = 1; id < textures.size(); ++id)
-      if (textures[id].texture && Textures::Get(static_cast<TextureId>(id)) != textures[id].data)
+      if (textures[id].texture && Textures::Info(static_cast<TextureId>(id)) != textures[id].data)
         Release(textures[id]);
   }
 };
@@ -96,9 +115,12 @@ bool SdlWindow::Open(const SdlWindowOptions& o) {
     }
     // Video and the GL library stay loaded for the life of the process: unloading the GL
     // driver orphans memory it keeps, which leak checkers then report against every run.
-    if (SDL_GL_LoadLibrary(nullptr) != 0) SDL_ClearError();  // no GL: the software renderer still works
+    if (!InMemory() && SDL_GL_LoadLibrary(nullptr) != 0) SDL_ClearError();  // no GL: the software renderer still works
   }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+  // Nor should the window's own pixels go through an emulated card (SDL would load a GL driver
+  // for them, which costs most of the start-up).
+  if (InMemory()) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (o.hidden ? SDL_WINDOW_HIDDEN : 0);
   m.window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                               std::max(o.width, 1), std::max(o.height, 1), flags);
@@ -107,8 +129,11 @@ bool SdlWindow::Open(const SdlWindowOptions& o) {
     return false;
   }
   SDL_SetWindowMinimumSize(m.window, 90, 160);
-  m.renderer =
-      SDL_CreateRenderer(m.window, -1, SDL_RENDERER_ACCELERATED | (o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
+  // A window drawn into memory (no display) gains nothing from a graphics card emulated in
+  // software; SDL's own software renderer starts far sooner.
+  if (!InMemory())
+    m.renderer =
+        SDL_CreateRenderer(m.window, -1, SDL_RENDERER_ACCELERATED | (o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
   if (!m.renderer) m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_SOFTWARE);
   if (!m.renderer) {
     Log(std::string("SdlWindow: no renderer: ") + SDL_GetError());
@@ -143,9 +168,45 @@ const char* SdlWindow::rendererName() const {
   return info.name;
 }
 
+bool SdlWindow::SameAsDrawn(const DrawList& list) const {
+  const Impl& m = *impl_;
+  const auto same = [](const Color& a, const Color& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; };
+  if (!m.renderer || m.draws == 0 || list.width != m.drawnWidth || list.height != m.drawnHeight ||
+      !(list.game == m.drawnGame) || !same(list.clearColor, m.drawnClear) || !same(list.barColor, m.drawnBar) ||
+      list.vertices.size() != m.drawnVertices.size() || list.items.size() != m.drawnItems.size())
+    return false;
+  static_assert(sizeof(Vertex) == 8 * sizeof(float), "vertices compare as plain bytes");
+  if (!list.vertices.empty() &&
+      std::memcmp(list.vertices.data(), m.drawnVertices.data(), list.vertices.size() * sizeof(Vertex)) != 0)
+    return false;
+  for (size_t i = 0; i < list.items.size(); ++i) {
+    const DrawItem& item = list.items[i];
+    if (!(Impl::DrawnItem{item.texture, item.firstVertex, item.vertexCount} == m.drawnItems[i])) return false;
+    if (item.texture == 0) continue;
+    // A texture drawn then is still the same picture (text re-rendered into it is not).
+    const TextureData* d = Textures::Info(item.texture);
+    if (item.texture >= m.textures.size()) return false;
+    const Uploaded& u = m.textures[item.texture];
+    if (d && (u.data != d || u.version != d->version)) return false;
+    if (!d && u.texture) return false;
+  }
+  return true;
+}
+
+int SdlWindow::draws() const { return impl_->draws; }
+
 void SdlWindow::Draw(const DrawList& list) {
   Impl& m = *impl_;
   if (!m.renderer) return;
+  ++m.draws;
+  m.drawnVertices.assign(list.vertices.begin(), list.vertices.end());
+  m.drawnItems.clear();
+  for (const DrawItem& item : list.items) m.drawnItems.push_back({item.texture, item.firstVertex, item.vertexCount});
+  m.drawnClear = list.clearColor;
+  m.drawnBar = list.barColor;
+  m.drawnGame = list.game;
+  m.drawnWidth = list.width;
+  m.drawnHeight = list.height;
   SDL_Renderer* r = m.renderer;
   SDL_RenderSetClipRect(r, nullptr);
   SDL_SetRenderDrawColor(r, Channel(list.barColor.r), Channel(list.barColor.g), Channel(list.barColor.b),
