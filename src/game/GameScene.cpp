@@ -22,6 +22,7 @@
 #include "screens/GameWH.h"
 #include "tiles/GameReady.h"
 #include "tiles/ResourcesManage.h"
+#include "tiles/TileFaces.h"
 
 namespace game {
 namespace {
@@ -32,59 +33,6 @@ using eng::Sprite;
 Sprite Art(const std::string& path) { return eng::Sprites::Load(path, kTilePixelsPerUnit); }
 
 std::string Two(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
-
-// A normal picture is its 128 x 128 art laid on the blank tile face at (4, 7), the way the art
-// tools lay them out; made once per run and kept.
-Sprite Composite(const std::string& skin, int id) {
-  static std::unordered_map<std::string, eng::TextureId> made;
-  const std::string name = "Symbol/" + skin + "/" + std::to_string(id);
-  if (auto it = made.find(name); it != made.end())
-    if (const eng::TextureData* t = eng::Textures::Get(it->second); t && t->width == 136 && t->path.empty())
-      return eng::Sprites::FromTexture(it->second, name, kTilePixelsPerUnit);
-  const Sprite face = Art("Symbol/" + skin + "/tileface");
-  const Sprite pic = Art(name);
-  const eng::TextureData* f = eng::Textures::Get(face.texture);
-  const eng::TextureData* a = eng::Textures::Get(pic.texture);
-  if (!f || !a) return pic;  // the loader logged what is missing
-  std::vector<uint8_t> px = f->rgba;
-  constexpr int kArtX = 4, kArtY = 7;
-  for (int y = 0; y < a->height && y + kArtY < f->height; ++y)
-    for (int x = 0; x < a->width && x + kArtX < f->width; ++x) {
-      const uint8_t* s = &a->rgba[static_cast<size_t>((y * a->width + x) * 4)];
-      uint8_t* d = &px[static_cast<size_t>(((y + kArtY) * f->width + x + kArtX) * 4)];
-      const float sa = s[3] / 255.f, da = d[3] / 255.f;
-      const float oa = sa + da * (1 - sa);
-      for (int c = 0; c < 3; ++c)
-        d[c] = static_cast<uint8_t>(oa > 0 ? (s[c] * sa + d[c] * da * (1 - sa)) / oa + 0.5f : 0);
-      d[3] = static_cast<uint8_t>(oa * 255 + 0.5f);
-    }
-  const eng::TextureId id2 = eng::Textures::Create(f->width, f->height, std::move(px));
-  made[name] = id2;
-  return eng::Sprites::FromTexture(id2, name, kTilePixelsPerUnit);
-}
-
-// The picture centred in a larger transparent frame. The board measures its tile size on the
-// template's back sprite less a fixed overlap, so that sprite carries the margin the overlap
-// takes away; what is drawn is the same picture.
-Sprite Padded(const Sprite& s, int width, int height) {
-  static std::unordered_map<std::string, eng::TextureId> made;
-  const std::string name = s.name + "@padded";
-  if (auto it = made.find(name); it != made.end())
-    if (const eng::TextureData* t = eng::Textures::Get(it->second); t && t->width == width && t->path.empty())
-      return eng::Sprites::FromTexture(it->second, name, kTilePixelsPerUnit);
-  const eng::TextureData* src = eng::Textures::Get(s.texture);
-  if (!src) return s;
-  std::vector<uint8_t> px(static_cast<size_t>(width * height * 4), 0);
-  const int ox = (width - src->width) / 2, oy = (height - src->height) / 2;
-  for (int y = 0; y < src->height && y + oy < height; ++y)
-    for (int x = 0; x < src->width && x + ox < width; ++x)
-      for (int c = 0; c < 4; ++c)
-        px[static_cast<size_t>(((y + oy) * width + x + ox) * 4 + c)] =
-            src->rgba[static_cast<size_t>((y * src->width + x) * 4 + c)];
-  const eng::TextureId id = eng::Textures::Create(width, height, std::move(px));
-  made[name] = id;
-  return eng::Sprites::FromTexture(id, name, kTilePixelsPerUnit);
-}
 
 template <class T>
 void EnsureManager(const char* name, const std::function<void(T&)>& setup = {}) {
@@ -104,8 +52,8 @@ void FillTileArt(ResourcesManage& art) {
   art.FruitKong = Art("Symbol/fruit/mahjong_kong");
   art.MahjongKong = Art("Symbol/mahjong/mahjong_kong");
   for (int i = 0; i < 42; ++i) {
-    art.FruitSprite[static_cast<size_t>(i)] = Composite("fruit", i + 1);
-    art.MahjongSprite[static_cast<size_t>(i)] = Composite("mahjong", i + 1);
+    art.FruitSprite[static_cast<size_t>(i)] = tilefaces::Face("fruit", i + 1);
+    art.MahjongSprite[static_cast<size_t>(i)] = tilefaces::Face("mahjong", i + 1);
   }
   for (int i = 0; i < 9; ++i) {
     art.FruitNumber[static_cast<size_t>(i)] = Art("Symbol/fruit/open" + Two(i + 1));
@@ -157,8 +105,8 @@ void BuildGameScene(eng::Scene&) {
 
   GameObject* boardGo = GameObject::Create("Board");
   Board* board = boardGo->AddComponent<Board>();
-  BuildBoardTemplates(*board, Padded(Art("Symbol/mahjong/carfront"), 180, 216),
-                      Padded(Art("Symbol/mahjong/fanpaiback"), 180, 216));
+  BuildBoardTemplates(*board, tilefaces::Padded(Art("Symbol/mahjong/carfront"), 180, 216),
+                      tilefaces::Padded(Art("Symbol/mahjong/fanpaiback"), 180, 216));
   board->timeProgressBar = hud.clock;
   board->gameReady = BuildReadySign(canvasGo);
 

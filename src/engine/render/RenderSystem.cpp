@@ -36,7 +36,7 @@ State& S() {
 
 // The texture rectangle of a sprite in 0..1 uv space (the whole texture when it has none).
 Rect SpriteUv(const Sprite& s) {
-  const TextureData* t = s.texture ? Textures::Get(s.texture) : nullptr;
+  const TextureData* t = s.texture ? Textures::Info(s.texture) : nullptr;
   if (!t || t->width <= 0 || t->height <= 0) return {0, 0, 1, 1};
   const float w = static_cast<float>(t->width), h = static_cast<float>(t->height);
   return {s.rect.x / w, s.rect.y / h, s.rect.w / w, s.rect.h / h};

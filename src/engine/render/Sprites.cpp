@@ -26,7 +26,7 @@ Sprite Sprites::FromTexture(TextureId texture, std::string name, float pixelsPer
   Sprite s;
   s.name = std::move(name);
   s.texture = texture;
-  if (const TextureData* t = Textures::Get(texture))
+  if (const TextureData* t = Textures::Info(texture))
     s.rect = {0, 0, static_cast<float>(t->width), static_cast<float>(t->height)};
   s.pixelsPerUnit = pixelsPerUnit > 0 ? pixelsPerUnit : kDefaultPixelsPerUnit;
   return s;
@@ -47,7 +47,7 @@ Sprite Sprites::Load(std::string_view path, float pixelsPerUnit) {
   if (auto it = cache.find(key); it != cache.end()) {
     const Entry& e = it->second;
     if (!e.sprite) return e.sprite;  // known to be missing; already logged
-    const TextureData* t = Textures::Get(e.sprite.texture);
+    const TextureData* t = Textures::Info(e.sprite.texture);
     if (t && t->path == e.file) return e.sprite;
   }
   Entry e;

@@ -4,6 +4,8 @@
 #include <SDL2/SDL_image.h>
 
 #include <cstring>
+#include <fstream>
+#include <optional>
 #include <memory>
 #include <unordered_map>
 
@@ -14,6 +16,7 @@ namespace {
 
 struct Store {
   std::vector<std::unique_ptr<TextureData>> slots = std::vector<std::unique_ptr<TextureData>>(1);  // id 0: none
+  std::vector<Textures::Maker> makers = std::vector<Textures::Maker>(1);  // by id; empty once made
   std::unordered_map<std::string, TextureId> byPath;
 };
 
@@ -22,21 +25,18 @@ Store& S() {
   return s;
 }
 
-}  // namespace
-
-TextureId Textures::Load(const std::string& path) {
-  Store& s = S();
-  if (auto it = s.byPath.find(path); it != s.byPath.end()) return it->second;
+// The pixels of a PNG file, or nothing (with one log line).
+std::optional<std::vector<uint8_t>> Decode(const std::string& path, int& w, int& h) {
   SDL_Surface* raw = IMG_Load(path.c_str());
   if (!raw) {
     Log("Texture: cannot read '" + path + "': " + IMG_GetError());
-    return 0;
+    return std::nullopt;
   }
   SDL_Surface* conv = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ABGR8888, 0);  // bytes R,G,B,A
   SDL_FreeSurface(raw);
   if (!conv) {
     Log("Texture: cannot convert '" + path + "'");
-    return 0;
+    return std::nullopt;
   }
   std::vector<uint8_t> px(static_cast<size_t>(conv->w) * conv->h * 4);
   SDL_LockSurface(conv);
@@ -45,11 +45,55 @@ TextureId Textures::Load(const std::string& path) {
                 static_cast<const uint8_t*>(conv->pixels) + static_cast<size_t>(y) * conv->pitch,
                 static_cast<size_t>(conv->w) * 4);
   SDL_UnlockSurface(conv);
-  const int w = conv->w, h = conv->h;
+  w = conv->w;
+  h = conv->h;
   SDL_FreeSurface(conv);
-  const TextureId id = Create(w, h, std::move(px));
+  return px;
+}
+
+// The size in a PNG file's header (signature, then the IHDR chunk), or false.
+bool PngSize(const std::string& path, int& w, int& h) {
+  std::ifstream in(path, std::ios::binary);
+  unsigned char b[24];
+  if (!in.read(reinterpret_cast<char*>(b), sizeof b)) return false;
+  static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (std::memcmp(b, kSignature, 8) != 0 || std::memcmp(b + 12, "IHDR", 4) != 0) return false;
+  auto be = [&](int at) {
+    return (uint32_t{b[at]} << 24) | (uint32_t{b[at + 1]} << 16) | (uint32_t{b[at + 2]} << 8) | b[at + 3];
+  };
+  const uint32_t pw = be(16), ph = be(20);
+  if (pw == 0 || ph == 0 || pw > 16384 || ph > 16384) return false;
+  w = static_cast<int>(pw);
+  h = static_cast<int>(ph);
+  return true;
+}
+
+}  // namespace
+
+TextureId Textures::Load(const std::string& path) {
+  Store& s = S();
+  if (auto it = s.byPath.find(path); it != s.byPath.end()) return it->second;
+  int w = 0, h = 0;
+  TextureId id = 0;
+  if (PngSize(path, w, h)) {
+    id = CreateDeferred(w, h, [path] {
+      int dw = 0, dh = 0;
+      return Decode(path, dw, dh).value_or(std::vector<uint8_t>{});
+    });
+  } else {
+    // Not a PNG we can measure: read it now, so a file that cannot be read is reported here.
+    std::optional<std::vector<uint8_t>> px = Decode(path, w, h);
+    if (!px) return 0;
+    id = Create(w, h, std::move(*px));
+  }
   s.slots[id]->path = path;
   s.byPath[path] = id;
+  return id;
+}
+
+TextureId Textures::CreateDeferred(int width, int height, Maker make) {
+  const TextureId id = Create(width, height, {});
+  S().makers[id] = std::move(make);
   return id;
 }
 
@@ -61,6 +105,7 @@ TextureId Textures::Create(int width, int height, std::vector<uint8_t> rgba) {
   t->rgba = std::move(rgba);
   t->version = 1;
   s.slots.push_back(std::move(t));
+  s.makers.emplace_back();
   return static_cast<TextureId>(s.slots.size() - 1);
 }
 
@@ -68,6 +113,7 @@ void Textures::Update(TextureId id, int width, int height, std::vector<uint8_t> 
   Store& s = S();
   if (id == 0 || id >= s.slots.size() || !s.slots[id]) return;
   TextureData& t = *s.slots[id];
+  s.makers[id] = nullptr;
   t.width = width;
   t.height = height;
   t.rgba = std::move(rgba);
@@ -79,17 +125,46 @@ void Textures::Release(TextureId id) {
   if (id == 0 || id >= s.slots.size() || !s.slots[id]) return;
   if (!s.slots[id]->path.empty()) s.byPath.erase(s.slots[id]->path);
   s.slots[id].reset();
+  s.makers[id] = nullptr;
 }
 
 const TextureData* Textures::Get(TextureId id) {
   Store& s = S();
+  if (id >= s.slots.size() || !s.slots[id]) return nullptr;
+  TextureData& t = *s.slots[id];
+  if (s.makers[id]) {
+    Maker make = std::move(s.makers[id]);
+    s.makers[id] = nullptr;
+    std::vector<uint8_t> px = make();
+    const size_t want = static_cast<size_t>(t.width) * static_cast<size_t>(t.height) * 4;
+    if (px.size() != want) {
+      if (!px.empty() || t.path.empty())
+        Log("Texture: the pixels made for texture " + std::to_string(id) + " are not " + std::to_string(t.width) +
+            " x " + std::to_string(t.height));
+      px.assign(want, 0);
+    }
+    // The slot may have moved while the maker ran (it may make textures of its own).
+    s.slots[id]->rgba = std::move(px);
+  }
+  return s.slots[id].get();
+}
+
+const TextureData* Textures::Info(TextureId id) {
+  Store& s = S();
   return id < s.slots.size() ? s.slots[id].get() : nullptr;
+}
+
+bool Textures::Made(TextureId id) {
+  Store& s = S();
+  return id < s.slots.size() && s.slots[id] && !s.makers[id];
 }
 
 void Textures::Clear() {
   Store& s = S();
   s.slots.clear();
   s.slots.push_back(nullptr);
+  s.makers.clear();
+  s.makers.emplace_back();
   s.byPath.clear();
 }
 
