@@ -55,8 +55,8 @@ AudioManager* AudioManager::Create() {
                       m->as_Sound_DaoJiShi = source("as_Sound_DaoJiShi", "countdown");
                       m->as_Sound_Game_Go = source("as_Sound_Game_Go", "go");
                       for (int i = 1; i <= kClearVariantCount; ++i)
-                        m->lsMahjongClear.push_back(
-                            source(("lsMahjongClear" + std::to_string(i)).c_str(), "clear" + std::to_string(i)));
+                        m->lsMahjongClear.push_back(source(("lsMahjongClear" + std::to_string(i)).c_str(),
+                                                           "clear" + std::to_string(i)));
                     }});
   return Instance() ? Instance() : made;
 }
@@ -82,11 +82,13 @@ void AudioManager::BuildPools() {
 }
 
 eAudioState AudioManager::GetMusic() const {
-  return eng::PlayerPrefs::GetInt(m_sKeyMusic, 0) == 1 ? eAudioState::AUDIOSTATE_OFF : eAudioState::AUDIOSTATE_ON;
+  return eng::PlayerPrefs::GetInt(m_sKeyMusic, 0) == 1 ? eAudioState::AUDIOSTATE_OFF
+                                                       : eAudioState::AUDIOSTATE_ON;
 }
 
 eAudioState AudioManager::GetSound() const {
-  return eng::PlayerPrefs::GetInt(m_sKeySound, 0) == 1 ? eAudioState::AUDIOSTATE_OFF : eAudioState::AUDIOSTATE_ON;
+  return eng::PlayerPrefs::GetInt(m_sKeySound, 0) == 1 ? eAudioState::AUDIOSTATE_OFF
+                                                       : eAudioState::AUDIOSTATE_ON;
 }
 
 eAudioState AudioManager::SetMusic(eAudioSceneBg SceneBg) {
@@ -117,8 +119,8 @@ void AudioManager::StopTracks() {
 
 // Plays SceneBg's track from the start and stops the other.
 void AudioManager::PlayTrack(eAudioSceneBg SceneBg) {
-  eng::AudioSource* other =
-      Track(SceneBg == eAudioSceneBg::SCENEBG_GAME ? eAudioSceneBg::SCENEBG_MENU : eAudioSceneBg::SCENEBG_GAME);
+  eng::AudioSource* other = Track(SceneBg == eAudioSceneBg::SCENEBG_GAME ? eAudioSceneBg::SCENEBG_MENU
+                                                                         : eAudioSceneBg::SCENEBG_GAME);
   if (other) other->Stop();
   if (eng::AudioSource* s = Track(SceneBg)) s->Play();
 }
@@ -161,7 +163,8 @@ void AudioManager::PlayOnce(const eng::Ref<eng::AudioSource>& source) {
   if (s && !s->isPlaying()) s->Play();
 }
 
-void AudioManager::PlayPooled(std::vector<eng::Ref<eng::AudioSource>>& pool, const eng::Ref<eng::AudioSource>& tmpl) {
+void AudioManager::PlayPooled(std::vector<eng::Ref<eng::AudioSource>>& pool,
+                              const eng::Ref<eng::AudioSource>& tmpl) {
   if (!poolsBuilt_) BuildPools();
   for (const auto& r : pool) {
     if (eng::AudioSource* s = r.Get(); s && !s->isPlaying()) {
@@ -185,38 +188,74 @@ void AudioManager::PlayPooled(std::vector<eng::Ref<eng::AudioSource>>& pool, con
 void AudioManager::PlaySound(eAudioType type, int nIndex) {
   if (GetSound() == eAudioState::AUDIOSTATE_OFF) return;
   const int v = static_cast<int>(type);
-  if (v < static_cast<int>(eAudioType::SOUND_BUTTON) || v > static_cast<int>(eAudioType::SOUND_GAME_GO)) return;
+  if (v < static_cast<int>(eAudioType::SOUND_BUTTON) || v > static_cast<int>(eAudioType::SOUND_GAME_GO))
+    return;
   if (lsRequested.size() >= kRequestRecordSize) lsRequested.erase(lsRequested.begin());
   lsRequested.push_back({type, nIndex});
   switch (type) {
-    case eAudioType::SOUND_BUTTON: PlayOnce(as_Sound_Button); break;
+    case eAudioType::SOUND_BUTTON:
+      PlayOnce(as_Sound_Button);
+      break;
     case eAudioType::SOUND_WIN:
       eng::Log("Play Sound Win !");
       PlayOnce(as_Sound_Win);
       break;
-    case eAudioType::SOUND_LOSE: PlayOnce(as_Sound_Lose); break;
-    case eAudioType::SOUND_GIFT: PlayOnce(as_Sound_Gift); break;
-    case eAudioType::SOUND_MAHJONG_CLICK: PlayPooled(lsMahjongClick, as_Sound_Mahjong_Click); break;
+    case eAudioType::SOUND_LOSE:
+      PlayOnce(as_Sound_Lose);
+      break;
+    case eAudioType::SOUND_GIFT:
+      PlayOnce(as_Sound_Gift);
+      break;
+    case eAudioType::SOUND_MAHJONG_CLICK:
+      PlayPooled(lsMahjongClick, as_Sound_Mahjong_Click);
+      break;
     case eAudioType::SOUND_MAHJONG_CLEAR: {
       if (lsMahjongClear.empty()) break;
       const size_t i = nIndex >= 0 && static_cast<size_t>(nIndex) < lsMahjongClear.size() ? nIndex : 0;
       if (eng::AudioSource* s = lsMahjongClear[i].Get()) s->Play();
       break;
     }
-    case eAudioType::SOUND_MAHJONG_SHUFFLE: PlayOnce(as_Sound_Mahjong_Shuffle); break;
-    case eAudioType::SOUND_STAR1: PlayOnce(as_Sound_Star1); break;
-    case eAudioType::SOUND_STAR2: PlayOnce(as_Sound_Star2); break;
-    case eAudioType::SOUND_STAR3: PlayOnce(as_Sound_Star3); break;
-    case eAudioType::SOUND_ICE_CLEAR: PlayPooled(lsIceClear, as_Sound_Ice_Clear); break;
-    case eAudioType::SOUND_LOCK_CLEAR: PlayPooled(lsLockClear, as_Sound_Lock_Clear); break;
-    case eAudioType::SOUND_STONE_CLEAR: PlayPooled(lsStoneClear, as_Sound_Stone_Clear); break;
-    case eAudioType::SOUND_PROP_RESET: PlayOnce(as_Sound_Prop_Reset); break;
-    case eAudioType::SOUND_PROP_SEEK: PlayOnce(as_Sound_Prop_Seek); break;
-    case eAudioType::SOUND_PROP_TIME: PlayOnce(as_Sound_Prop_Time); break;
-    case eAudioType::SOUND_LOST_STAR: PlayOnce(as_sound_Lost_Star); break;
-    case eAudioType::SOUND_DAOJISHI: PlayOnce(as_Sound_DaoJiShi); break;
-    case eAudioType::SOUND_GAME_GO: PlayOnce(as_Sound_Game_Go); break;
-    default: break;
+    case eAudioType::SOUND_MAHJONG_SHUFFLE:
+      PlayOnce(as_Sound_Mahjong_Shuffle);
+      break;
+    case eAudioType::SOUND_STAR1:
+      PlayOnce(as_Sound_Star1);
+      break;
+    case eAudioType::SOUND_STAR2:
+      PlayOnce(as_Sound_Star2);
+      break;
+    case eAudioType::SOUND_STAR3:
+      PlayOnce(as_Sound_Star3);
+      break;
+    case eAudioType::SOUND_ICE_CLEAR:
+      PlayPooled(lsIceClear, as_Sound_Ice_Clear);
+      break;
+    case eAudioType::SOUND_LOCK_CLEAR:
+      PlayPooled(lsLockClear, as_Sound_Lock_Clear);
+      break;
+    case eAudioType::SOUND_STONE_CLEAR:
+      PlayPooled(lsStoneClear, as_Sound_Stone_Clear);
+      break;
+    case eAudioType::SOUND_PROP_RESET:
+      PlayOnce(as_Sound_Prop_Reset);
+      break;
+    case eAudioType::SOUND_PROP_SEEK:
+      PlayOnce(as_Sound_Prop_Seek);
+      break;
+    case eAudioType::SOUND_PROP_TIME:
+      PlayOnce(as_Sound_Prop_Time);
+      break;
+    case eAudioType::SOUND_LOST_STAR:
+      PlayOnce(as_sound_Lost_Star);
+      break;
+    case eAudioType::SOUND_DAOJISHI:
+      PlayOnce(as_Sound_DaoJiShi);
+      break;
+    case eAudioType::SOUND_GAME_GO:
+      PlayOnce(as_Sound_Game_Go);
+      break;
+    default:
+      break;
   }
 }
 

@@ -31,7 +31,9 @@ std::optional<DateTime> ReadDate(std::string_view key) {
   return DateTime::Parse(text, eng::DateTimeKind::Utc);
 }
 
-void WriteDate(std::string_view key, DateTime t) { PlayerPrefs::SetString(key, t.ToUniversalTime().ToString()); }
+void WriteDate(std::string_view key, DateTime t) {
+  PlayerPrefs::SetString(key, t.ToUniversalTime().ToString());
+}
 
 int ClampToInt(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
 
@@ -50,7 +52,8 @@ void DataManage::Awake() { eng::ClaimSingleton(_instance, this, true); }
 
 DataManage* DataManage::Create(bool blDebug) {
   if (DataManage* existing = Instance()) return existing;
-  eng::Instantiate({"DataManage", [blDebug](eng::GameObject& go) { go.AddComponent<DataManage>()->blDebug = blDebug; }});
+  eng::Instantiate(
+      {"DataManage", [blDebug](eng::GameObject& go) { go.AddComponent<DataManage>()->blDebug = blDebug; }});
   return Instance();
 }
 
@@ -114,15 +117,21 @@ void DataManage::SetBestScore(int nScore) {
 int DataManage::GetCoinCount() const { return PlayerPrefs::GetInt(m_CoinCountKey, m_InitCoinCount); }
 void DataManage::SetCoinCount(int nCount) { PlayerPrefs::SetInt(m_CoinCountKey, nCount + GetCoinCount()); }
 int DataManage::GetPropFindCount() const { return PlayerPrefs::GetInt(m_PropFindKey, m_InitPropFindCount); }
-void DataManage::SetPropFindCount(int nCount) { PlayerPrefs::SetInt(m_PropFindKey, nCount + GetPropFindCount()); }
+void DataManage::SetPropFindCount(int nCount) {
+  PlayerPrefs::SetInt(m_PropFindKey, nCount + GetPropFindCount());
+}
 int DataManage::GetPropShuffaCount() const {
   return PlayerPrefs::GetInt(m_PropShuffaKey, m_InitPropShuffaCount);
 }
 void DataManage::SetPropShuffaCount(int nCount) {
   PlayerPrefs::SetInt(m_PropShuffaKey, nCount + GetPropShuffaCount());
 }
-int DataManage::GetPropTimeCount() const { return PlayerPrefs::GetInt(m_PropAddTimeKey, m_InitPropTimeCount); }
-void DataManage::SetPropTimeCount(int nCount) { PlayerPrefs::SetInt(m_PropAddTimeKey, nCount + GetPropTimeCount()); }
+int DataManage::GetPropTimeCount() const {
+  return PlayerPrefs::GetInt(m_PropAddTimeKey, m_InitPropTimeCount);
+}
+void DataManage::SetPropTimeCount(int nCount) {
+  PlayerPrefs::SetInt(m_PropAddTimeKey, nCount + GetPropTimeCount());
+}
 
 float DataManage::GetBuyDollar() const { return PlayerPrefs::GetFloat(m_BuyDollarCountKey, 0); }
 void DataManage::SetBuyDollar(float flCount) {
@@ -131,8 +140,12 @@ void DataManage::SetBuyDollar(float flCount) {
   if (total > 0) OrvanAdSDK::HideBanner();
 }
 
-int DataManage::GetPassLevelGifCoins() const { return PlayerPrefs::GetInt(PassLevelGifKey(GetQuanLevel()), 0); }
-void DataManage::SetPassLevelGifCoins(int nCount) { PlayerPrefs::SetInt(PassLevelGifKey(GetQuanLevel()), nCount); }
+int DataManage::GetPassLevelGifCoins() const {
+  return PlayerPrefs::GetInt(PassLevelGifKey(GetQuanLevel()), 0);
+}
+void DataManage::SetPassLevelGifCoins(int nCount) {
+  PlayerPrefs::SetInt(PassLevelGifKey(GetQuanLevel()), nCount);
+}
 
 // ---- lives -----------------------------------------------------------------------------
 
@@ -191,7 +204,8 @@ int DataManage::TestJianLifeCount() {
   }
   const int64_t secs = WholeSeconds(now, end);
   if (secs > 0) return ClampToInt(secs);
-  if (!PlayerPrefs::GetString(m_FullLifeEndDateKey, "").empty()) PlayerPrefs::SetString(m_FullLifeEndDateKey, "");
+  if (!PlayerPrefs::GetString(m_FullLifeEndDateKey, "").empty())
+    PlayerPrefs::SetString(m_FullLifeEndDateKey, "");
   return 0;
 }
 

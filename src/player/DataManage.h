@@ -35,13 +35,13 @@ class DataManage : public eng::Component {
   static constexpr int m_InitPropFindCount = 2;
   static constexpr int m_InitPropShuffaCount = 2;
   static constexpr int m_InitPropTimeCount = 1;
-  static constexpr int m_LifeBuyCoins = 500;         // the lives dialog's refill price
-  static constexpr int m_LifeVideoWaitSec = 300;     // lives dialog: video offered above this
+  static constexpr int m_LifeBuyCoins = 500;           // the lives dialog's refill price
+  static constexpr int m_LifeVideoWaitSec = 300;       // lives dialog: video offered above this
   static constexpr int m_GameVideoGiftWaitSec = 1200;  // game screen: video gift above this
 
   // Store keys. Level keys are these prefixes plus the zero-filled global level number.
-  static constexpr std::string_view m_LevelStateKey = "LevelState_";          // + 3 digits
-  static constexpr std::string_view m_LevelBestScoreKey = "LevelBestScore_";  // + 3 digits
+  static constexpr std::string_view m_LevelStateKey = "LevelState_";           // + 3 digits
+  static constexpr std::string_view m_LevelBestScoreKey = "LevelBestScore_";   // + 3 digits
   static constexpr std::string_view m_PassLevelGifKey = "pass_level_gif_key";  // + 4 digits
   static constexpr std::string_view m_CoinCountKey = "coin_count_key";
   static constexpr std::string_view m_PropFindKey = "prop_find_key";
@@ -98,11 +98,11 @@ class DataManage : public eng::Component {
   int GetLevelState(int nLev) const;
   // Only raises: stars never go down and an open level is never locked again.
   void SetLevelState(int nLev, int nStarCount);
-  int GetAllUnlockLevelCount() const;          // levels 1..799 with a state of 0 or more
-  int GetPassLevelCount(int nIndex) const;     // open levels of chapter nIndex (of 120)
+  int GetAllUnlockLevelCount() const;            // levels 1..799 with a state of 0 or more
+  int GetPassLevelCount(int nIndex) const;       // open levels of chapter nIndex (of 120)
   int GetStarCountByBigLevel(int nIndex) const;  // stars of chapter nIndex (of 360)
-  int GetBestScore() const;                    // of the current global level
-  void SetBestScore(int nScore);               // only a higher score is kept
+  int GetBestScore() const;                      // of the current global level
+  void SetBestScore(int nScore);                 // only a higher score is kept
 
   // ---- coins and props (setters add their argument; nothing is clamped) ------------------
   int GetCoinCount() const;

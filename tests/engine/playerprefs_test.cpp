@@ -1,8 +1,6 @@
 #include "engine/store/PlayerPrefs.h"
 
 #include <gtest/gtest.h>
-
-#include "support/EnvGuard.h"
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -21,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "support/EnvGuard.h"
 #include "support/LogCapture.h"
 
 namespace {
@@ -364,8 +363,10 @@ std::string RunWithoutWriteAccess(const fs::path& folder, const std::function<st
   int status = 0;
   waitpid(child, &status, 0);
   fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add);
-  for (const auto& e : fs::directory_iterator(folder)) fs::permissions(e.path(), fs::perms::owner_write, fs::perm_options::add);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) report += " (child ended with status " + std::to_string(status) + ")";
+  for (const auto& e : fs::directory_iterator(folder))
+    fs::permissions(e.path(), fs::perms::owner_write, fs::perm_options::add);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    report += " (child ended with status " + std::to_string(status) + ")";
   return report;
 }
 

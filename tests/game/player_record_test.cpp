@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/backend/headless/TestWorld.h"
 #include "engine/core/DateTime.h"
 #include "engine/store/PlayerPrefs.h"
-#include "platform/AdjustTokens.h"
-#include "engine/backend/headless/TestWorld.h"
 #include "game/record_fixture.h"
+#include "platform/AdjustTokens.h"
 #include "player/DataManage.h"
 
 namespace {
@@ -95,11 +95,12 @@ TEST_F(RecordTest, ValuesAreStoredUnderTheirKeys) {
       const char* key;
       int value;
     };
-    for (const Case c : {Case{"LevelState_007", 2}, Case{"LevelState_125", 0}, Case{"LevelBestScore_007", 4321},
-                         Case{"pass_level_gif_key0007", 60}, Case{"coin_count_key", 1400}, Case{"prop_find_key", 3},
-                         Case{"prop_shuffa_key", 3}, Case{"prop_add_time_key", 2}, Case{"life_count_key", 4},
-                         Case{"game_skin_key", 1}, Case{"rate_key", 1}, Case{"rate_show_count_key", 1},
-                         Case{"buy_discount_store_key", 1}}) {
+    for (const Case c :
+         {Case{"LevelState_007", 2}, Case{"LevelState_125", 0}, Case{"LevelBestScore_007", 4321},
+          Case{"pass_level_gif_key0007", 60}, Case{"coin_count_key", 1400}, Case{"prop_find_key", 3},
+          Case{"prop_shuffa_key", 3}, Case{"prop_add_time_key", 2}, Case{"life_count_key", 4},
+          Case{"game_skin_key", 1}, Case{"rate_key", 1}, Case{"rate_show_count_key", 1},
+          Case{"buy_discount_store_key", 1}}) {
       EXPECT_EQ(PlayerPrefs::GetInt(c.key, -999), c.value) << c.key;
     }
     EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("buy_dollar_count_key"), 1.99f);
@@ -139,7 +140,8 @@ TEST_F(RecordTest, StarsNeverGoDownAndLevelOneIsAlwaysOpen) {
 
 TEST_F(RecordTest, ChapterCountsAndBestScores) {
   Run([](DataManage& r) {
-    for (const auto& [lev, stars] : std::vector<std::pair<int, int>>{{2, 3}, {3, 0}, {121, 3}, {122, 2}, {123, 0}, {240, 1}})
+    for (const auto& [lev, stars] :
+         std::vector<std::pair<int, int>>{{2, 3}, {3, 0}, {121, 3}, {122, 2}, {123, 0}, {240, 1}})
       r.SetLevelState(lev, stars);
     EXPECT_EQ(r.GetPassLevelCount(0), 3);
     EXPECT_EQ(r.GetStarCountByBigLevel(0), 3);
@@ -219,10 +221,17 @@ TEST_F(RecordTest, LoginGiftDaysAcrossAFakeClock) {
     const char* why;
   };
   const Step steps[] = {
-      {0, -1, "the very first run"},     {2, -1, "later that day"},        {24, 1, "the next day"},
-      {1, -1, "the same day again"},     {24, 2, "day 2"},                  {72, 3, "three days later: need not be in a row"},
-      {24, 4, "day 4"},                  {24, 5, "day 5"},                  {24, 6, "day 6"},
-      {24, 7, "day 7"},                  {24, 1, "after day 7 the cycle starts again"},
+      {0, -1, "the very first run"},
+      {2, -1, "later that day"},
+      {24, 1, "the next day"},
+      {1, -1, "the same day again"},
+      {24, 2, "day 2"},
+      {72, 3, "three days later: need not be in a row"},
+      {24, 4, "day 4"},
+      {24, 5, "day 5"},
+      {24, 6, "day 6"},
+      {24, 7, "day 7"},
+      {24, 1, "after day 7 the cycle starts again"},
       {24, 2, "and goes on"},
   };
   for (const Step& s : steps) {
@@ -231,7 +240,8 @@ TEST_F(RecordTest, LoginGiftDaysAcrossAFakeClock) {
   }
   Run([](DataManage& r) {
     EXPECT_EQ(r.GetLoginCount0(), 2);
-    EXPECT_EQ(PlayerPrefs::GetInt(eng::Clock::Current().Now().DayText()), 1) << "the bare local day is the key";
+    EXPECT_EQ(PlayerPrefs::GetInt(eng::Clock::Current().Now().DayText()), 1)
+        << "the bare local day is the key";
   });
 }
 
@@ -301,9 +311,13 @@ TEST_F(RecordTest, StreakEventsAcrossDays) {
         {1, token(game::AdjustToken::kLoginStreakDay, 5)},
         {1, ""}}},
       {"returns after days away",
-       {{0, ""}, {2, token(game::AdjustToken::kLoginReturnAfter, 2)}, {1, ""}, {2, token(game::AdjustToken::kLoginReturnAfter, 5)},
+       {{0, ""},
+        {2, token(game::AdjustToken::kLoginReturnAfter, 2)},
+        {1, ""},
+        {2, token(game::AdjustToken::kLoginReturnAfter, 5)},
         {25, token(game::AdjustToken::kLoginReturnAfter, 30)}}},
-      {"a broken streak is not restarted", {{0, ""}, {1, token(game::AdjustToken::kLoginStreakDay, 2)}, {2, ""}, {1, ""}}},
+      {"a broken streak is not restarted",
+       {{0, ""}, {1, token(game::AdjustToken::kLoginStreakDay, 2)}, {2, ""}, {1, ""}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -314,7 +328,8 @@ TEST_F(RecordTest, StreakEventsAcrossDays) {
       clock.AdvanceDays(s.advanceDays);
       plugin->calls.clear();
       Run();
-      const std::vector<std::string> want = s.want.empty() ? std::vector<std::string>{} : std::vector<std::string>{s.want};
+      const std::vector<std::string> want =
+          s.want.empty() ? std::vector<std::string>{} : std::vector<std::string>{s.want};
       EXPECT_EQ(plugin->Tokens(), want) << "run " << run++;
     }
   }

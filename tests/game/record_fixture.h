@@ -7,8 +7,8 @@
 
 #include <filesystem>
 #include <memory>
-#include <variant>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "engine/core/DateTime.h"

@@ -42,13 +42,16 @@ class SoundTest : public ::testing::Test {
 };
 
 TEST_F(SoundTest, EveryEffectAndBothTracksHaveASoundFile) {
-  for (const auto* r : {&audio->as_Music_Menu, &audio->as_Music_Game, &audio->as_Sound_Button, &audio->as_Sound_Win,
-                        &audio->as_Sound_Lose, &audio->as_Sound_Gift, &audio->as_Sound_Mahjong_Click,
-                        &audio->as_Sound_Mahjong_Shuffle, &audio->as_Sound_Star1, &audio->as_Sound_Star2,
-                        &audio->as_Sound_Star3, &audio->as_Sound_Ice_Clear, &audio->as_Sound_Lock_Clear,
-                        &audio->as_Sound_Stone_Clear, &audio->as_Sound_Prop_Reset, &audio->as_Sound_Prop_Seek,
-                        &audio->as_Sound_Prop_Time, &audio->as_sound_Lost_Star, &audio->as_Sound_DaoJiShi,
-                        &audio->as_Sound_Game_Go}) {
+  for (const auto* r : {&audio->as_Music_Menu,          &audio->as_Music_Game,
+                        &audio->as_Sound_Button,        &audio->as_Sound_Win,
+                        &audio->as_Sound_Lose,          &audio->as_Sound_Gift,
+                        &audio->as_Sound_Mahjong_Click, &audio->as_Sound_Mahjong_Shuffle,
+                        &audio->as_Sound_Star1,         &audio->as_Sound_Star2,
+                        &audio->as_Sound_Star3,         &audio->as_Sound_Ice_Clear,
+                        &audio->as_Sound_Lock_Clear,    &audio->as_Sound_Stone_Clear,
+                        &audio->as_Sound_Prop_Reset,    &audio->as_Sound_Prop_Seek,
+                        &audio->as_Sound_Prop_Time,     &audio->as_sound_Lost_Star,
+                        &audio->as_Sound_DaoJiShi,      &audio->as_Sound_Game_Go}) {
     ASSERT_TRUE(r->Get());
     ASSERT_TRUE((*r)->clip) << (*r)->gameObject()->name;
     EXPECT_GT((*r)->clip->length(), 0.f) << (*r)->gameObject()->name;
@@ -57,7 +60,8 @@ TEST_F(SoundTest, EveryEffectAndBothTracksHaveASoundFile) {
   for (const auto& r : audio->lsMahjongClear) EXPECT_TRUE(r.Get() && r->clip);
   EXPECT_TRUE(Menu()->loop);
   EXPECT_TRUE(Game()->loop);
-  for (const auto* pool : {&audio->lsMahjongClick, &audio->lsStoneClear, &audio->lsLockClear, &audio->lsIceClear})
+  for (const auto* pool :
+       {&audio->lsMahjongClick, &audio->lsStoneClear, &audio->lsLockClear, &audio->lsIceClear})
     EXPECT_EQ(pool->size(), 1u) << "each pool starts with its template alone";
 }
 
@@ -66,10 +70,13 @@ TEST_F(SoundTest, OnceEffectsPlayTheirSourceAndAreNotRestartedWhilePlaying) {
     eAudioType type;
     const eng::Ref<AudioSource>* source;
   };
-  for (const Case c : {Case{eAudioType::SOUND_BUTTON, &audio->as_Sound_Button}, Case{eAudioType::SOUND_WIN, &audio->as_Sound_Win},
-                       Case{eAudioType::SOUND_LOSE, &audio->as_Sound_Lose}, Case{eAudioType::SOUND_GIFT, &audio->as_Sound_Gift},
+  for (const Case c : {Case{eAudioType::SOUND_BUTTON, &audio->as_Sound_Button},
+                       Case{eAudioType::SOUND_WIN, &audio->as_Sound_Win},
+                       Case{eAudioType::SOUND_LOSE, &audio->as_Sound_Lose},
+                       Case{eAudioType::SOUND_GIFT, &audio->as_Sound_Gift},
                        Case{eAudioType::SOUND_MAHJONG_SHUFFLE, &audio->as_Sound_Mahjong_Shuffle},
-                       Case{eAudioType::SOUND_STAR1, &audio->as_Sound_Star1}, Case{eAudioType::SOUND_STAR2, &audio->as_Sound_Star2},
+                       Case{eAudioType::SOUND_STAR1, &audio->as_Sound_Star1},
+                       Case{eAudioType::SOUND_STAR2, &audio->as_Sound_Star2},
                        Case{eAudioType::SOUND_STAR3, &audio->as_Sound_Star3},
                        Case{eAudioType::SOUND_PROP_RESET, &audio->as_Sound_Prop_Reset},
                        Case{eAudioType::SOUND_PROP_SEEK, &audio->as_Sound_Prop_Seek},
@@ -109,7 +116,8 @@ TEST_F(SoundTest, ClearVariantsFollowTheIndexAndRestart) {
     int index;
     size_t variant;
   };
-  for (const Case c : {Case{0, 0}, Case{1, 1}, Case{5, 5}, Case{7, 7}, Case{8, 0}, Case{100, 0}, Case{-1, 0}}) {
+  for (const Case c :
+       {Case{0, 0}, Case{1, 1}, Case{5, 5}, Case{7, 7}, Case{8, 0}, Case{100, 0}, Case{-1, 0}}) {
     SCOPED_TRACE(c.index);
     audio->PlaySound(eAudioType::SOUND_MAHJONG_CLEAR, c.index);
     for (size_t i = 0; i < audio->lsMahjongClear.size(); ++i)
@@ -163,7 +171,8 @@ TEST_F(SoundTest, WithSoundOffNoEffectPlaysButMusicFollowsItsSwitch) {
   EXPECT_EQ(audio->GetSound(), eAudioState::AUDIOSTATE_ON);
   EXPECT_EQ(audio->SetSound(), eAudioState::AUDIOSTATE_OFF);
   EXPECT_EQ(eng::PlayerPrefs::GetInt("key_sound", -1), 1);
-  for (eAudioType t : {eAudioType::SOUND_BUTTON, eAudioType::SOUND_MAHJONG_CLICK, eAudioType::SOUND_MAHJONG_CLEAR})
+  for (eAudioType t :
+       {eAudioType::SOUND_BUTTON, eAudioType::SOUND_MAHJONG_CLICK, eAudioType::SOUND_MAHJONG_CLEAR})
     audio->PlaySound(t);
   EXPECT_FALSE(audio->as_Sound_Button->isPlaying());
   EXPECT_FALSE(audio->as_Sound_Mahjong_Click->isPlaying());

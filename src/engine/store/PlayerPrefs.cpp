@@ -173,7 +173,8 @@ Attempt TryOpen(Store& s, const fs::path& file) {
   if (rc != SQLITE_OK) return Fail(s.db, rc, "open");
   sqlite3_busy_timeout(s.db, 3000);
   // SQLite quietly opens a file it may not write for reading only; every later write would fail.
-  if (sqlite3_db_readonly(s.db, "main") == 1) return {Outcome::kUnavailable, "the file is read-only for this user"};
+  if (sqlite3_db_readonly(s.db, "main") == 1)
+    return {Outcome::kUnavailable, "the file is read-only for this user"};
 
   // Checked before anything writes, so a damaged file is set aside as it was found.
   std::string check;
@@ -278,7 +279,8 @@ Attempt OpenForReading(sqlite3*& db, const fs::path& file) {
     if (db) sqlite3_close(db);
     db = nullptr;
     if (std::string_view(query) == "immutable=1" && walHoldsCommits) break;
-    int rc = sqlite3_open_v2(FileUri(file, query).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    int rc =
+        sqlite3_open_v2(FileUri(file, query).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
     if (rc != SQLITE_OK) {
       a = Fail(db, rc, "open for reading");
       continue;
@@ -303,14 +305,16 @@ Attempt OpenForReading(sqlite3*& db, const fs::path& file) {
 // Copies every value of a database opened for reading into the store's in-memory database.
 Attempt CopyValues(Store& s, sqlite3* from) {
   std::string tables;
-  int rc = QueryText(from, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", tables);
+  int rc =
+      QueryText(from, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", tables);
   if (rc != SQLITE_OK) return Fail(from, rc, "reading");
   if (tables == "0") return {};
   sqlite3_stmt* rows = nullptr;
   sqlite3_stmt* put = nullptr;
   rc = sqlite3_prepare_v2(from, "SELECT key, kind, ival, fval, sval FROM prefs", -1, &rows, nullptr);
   if (rc == SQLITE_OK)
-    rc = sqlite3_prepare_v2(s.db, "INSERT OR REPLACE INTO prefs VALUES(?1, ?2, ?3, ?4, ?5)", -1, &put, nullptr);
+    rc = sqlite3_prepare_v2(s.db, "INSERT OR REPLACE INTO prefs VALUES(?1, ?2, ?3, ?4, ?5)", -1, &put,
+                            nullptr);
   if (rc == SQLITE_OK) rc = sqlite3_exec(s.db, "BEGIN", nullptr, nullptr, nullptr);
   while (rc == SQLITE_OK && (rc = sqlite3_step(rows)) == SQLITE_ROW) {
     for (int i = 0; i < 5; ++i) sqlite3_bind_value(put, i + 1, sqlite3_column_value(rows, i));
