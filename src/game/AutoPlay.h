@@ -1,0 +1,113 @@
+#pragma once
+// The bot: plays the current level through the same taps a player makes. Its choice of pair
+// comes from the board's own link search, and it waits for the board to settle after every
+// pair (removal, thaw, merges, slides) before it looks again, so whatever rules the board has
+// are the rules it plays by. The level tool's solver uses the same pieces on a headless board.
+//
+// The human pace model used for the level times lives here too (PairSeconds).
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Object.h"
+#include "grid/Point.h"
+
+namespace game {
+
+class Block;
+class Board;
+
+// One linkable pair of tiles, as grid cells: tap `a` first, then `b`.
+struct AutoMove {
+  Point a, b;
+  int id = 0;
+};
+
+// Every pair that the board's link search joins now, in scan order (each pair once).
+std::vector<AutoMove> FindMoves(Board& board);
+
+// Picks one of `moves` (not empty). The same state gives the same choice. Prefers pairs whose
+// picture has only this pair left, then keys and shape cards, then pairs that free neighbours;
+// the rest is a seeded random pick, so retries can play a deal another way.
+size_t ChooseMove(Board& board, const std::vector<AutoMove>& moves, uint64_t& rngState);
+
+// The board has finished what the last pair set off: no slide, no trail, no merge or shuffle
+// running, and play is on (or the game has ended).
+bool BoardSettled(const Board& board);
+
+// The clearable tiles on the board and the pairs of equal pictures among them (linkable or not).
+struct BoardCensus {
+  int tiles = 0;
+  int candidatePairs = 0;
+  int cards = 0;  // face-down cards among the tiles
+};
+BoardCensus TakeCensus(const Board& board);
+
+// Seconds a player takes to find and tap the next pair. `slow` is the pace of a slow player.
+// good: 0.9 + 0.014 x tiles + 0.2 x ln(1 + candidate pairs), + 0.8 when the pair is face-down
+// cards; slow: 2.4 x good. (Written down in tools/levels-plan.txt.)
+float PairSeconds(const BoardCensus& census, bool cardPair, bool slow);
+
+// The in-game bot (--autoplay): each frame it waits for the board to settle, then taps the next
+// pair through the input queue (press and release on the tile), one tap per frame, at the pace
+// asked for. When the game ends it reports once through `onEnd`.
+class AutoPlay : public eng::Component {
+ public:
+  enum class Pace { Fast, Good, Slow };
+  struct Result {
+    bool won = false;
+    int score = 0;
+    int stars = 0;
+    float timeLeft = 0;
+    int shuffles = 0;
+    int pairs = 0;
+    std::vector<int> movesPerStep;  // linkable pairs on the board each time the bot chose
+    std::vector<AutoMove> played;   // the pairs tapped, in order
+  };
+
+  Pace pace = Pace::Fast;
+  uint64_t rngState = 1;
+  std::function<void(const Result&)> onEnd;
+
+  static AutoPlay* Instance() { return _instance.Get(); }
+  // Starts over for a new game (the bot lives across scene loads). With nextBoard, the board
+  // standing now belongs to the game before and is left alone until the next one stands.
+  void Begin(Pace newPace, uint64_t seed, bool nextBoard = false);
+  void Awake() override;
+  void OnDestroy() override;
+  void Update() override;
+
+  bool Ended() const { return blEnded; }
+  const Result& GetResult() const { return result; }
+
+ private:
+  void TapCell(Point p);
+  void Finish(bool won);
+
+  static inline eng::Ref<AutoPlay> _instance;
+  enum class Step { Choose, Second, Removing };
+  AutoMove move;
+  eng::Ref<Board> staleBoard;     // the board of the last game, until the next one stands
+  eng::Ref<Block> pairA, pairB;  // the tiles of the pair being removed
+  Step nStep = Step::Choose;
+  float flWait = 0;        // think time left before the next first tap
+  bool blThought = false;  // the think time for the next pair is running
+  float flSettle = 0;      // seconds since the last tap
+  bool blEnded = false;
+  Result result;
+};
+
+// --autoplay: makes the bot (kept across scene loads). When a level ends it prints the JSON line
+// and asks the engine to quit. Headless it plays as fast as the board allows; in the window at
+// the good human pace, so that it can be watched.
+void StartAutoPlay(uint64_t seed, bool headless);
+// 0 after a win, 1 after a loss, 3 when no level ended.
+int AutoPlayExitCode();
+
+// JSON line for one played level: {"level":"C:L","seed":S,"result":"win",...}.
+std::string AutoPlayJson(int chapter, int level, uint64_t seed, const AutoPlay::Result& r);
+
+}  // namespace game

@@ -1,0 +1,552 @@
+#include "Generate.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "Validate.h"
+
+namespace leveltool {
+namespace {
+
+// splitmix64: the generator's own random numbers, the same on every platform.
+struct Rng {
+  uint64_t s;
+  uint64_t Next() {
+    uint64_t z = (s += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+  }
+  int Below(int n) { return n <= 1 ? 0 : static_cast<int>(Next() % static_cast<uint64_t>(n)); }
+  double Unit() { return static_cast<double>(Next() >> 11) / 9007199254740992.0; }
+};
+
+std::vector<std::string> Words(const std::string& line) {
+  std::vector<std::string> out;
+  std::istringstream in(line);
+  std::string w;
+  while (in >> w) out.push_back(w);
+  return out;
+}
+
+bool Range(const std::string& w, int& a, int& b) {
+  const size_t dash = w.find('-');
+  try {
+    if (dash == std::string::npos) {
+      a = b = std::stoi(w);
+    } else {
+      a = std::stoi(w.substr(0, dash));
+      b = std::stoi(w.substr(dash + 1));
+    }
+  } catch (...) {
+    return false;
+  }
+  return a <= b;
+}
+
+const std::set<std::string> kMechanics = {"stones", "cards", "ice",  "gold", "silver",    "shapes",     "numbers",
+                                          "fall",   "rise",  "left", "right", "fall+left", "rise+right", "lines"};
+
+int Lerp(int a, int b, double t) { return static_cast<int>(std::lround(a + (b - a) * t)); }
+
+struct Cell {
+  int x, y;  // level coordinates
+  int t = 1, e = 0, a = 0;
+};
+
+}  // namespace
+
+bool ReadPlan(const std::string& text, Plan& plan, std::string& error) {
+  std::istringstream in(text);
+  std::string line;
+  int lineNo = 0;
+  while (std::getline(in, line)) {
+    ++lineNo;
+    const size_t hash = line.find('#');
+    if (hash != std::string::npos) line.resize(hash);
+    const std::vector<std::string> w = Words(line);
+    if (w.empty()) continue;
+    auto fail = [&](const std::string& why) {
+      error = "line " + std::to_string(lineNo) + ": " + why;
+      return false;
+    };
+    try {
+      if (w[0] == "seed" && w.size() == 2) {
+        plan.seed = std::stoull(w[1]);
+      } else if (w[0] == "deals" && w.size() == 2) {
+        plan.deals = std::stoi(w[1]);
+      } else if (w[0] == "win-share" && w.size() == 2) {
+        plan.winShare = std::stod(w[1]);
+      } else if (w[0] == "slack" && w.size() == 2) {
+        plan.slack = std::stod(w[1]);
+      } else if (w[0] == "tutorial" && w.size() == 2) {
+        plan.tutorialTile = w[1];
+      } else if (w[0] == "off") {
+        for (size_t i = 1; i < w.size(); ++i) {
+          if (!kMechanics.count(w[i])) return fail("no mechanic called " + w[i]);
+          plan.off.insert(w[i]);
+        }
+      } else if (w[0] == "chapter") {
+        plan.chapters.emplace_back();
+      } else if (w[0] == "levels") {
+        if (plan.chapters.empty()) return fail("levels before the first chapter");
+        PlanRow row;
+        if (w.size() < 2 || !Range(w[1], row.first, row.last)) return fail("levels needs A-B");
+        size_t i = 2;
+        if (i < w.size() && w[i] == "tutorial") {
+          row.tutorial = true;
+          ++i;
+        } else {
+          if (w.size() < 4 || !Range(w[2], row.tilesFrom, row.tilesTo) ||
+              !Range(w[3], row.picturesFrom, row.picturesTo)) {
+            // ranges may also fall (fewer pictures later); read them as written
+            const size_t d2 = w.size() > 2 ? w[2].find('-') : std::string::npos;
+            const size_t d3 = w.size() > 3 ? w[3].find('-') : std::string::npos;
+            if (w.size() < 4 || d2 == std::string::npos || d3 == std::string::npos)
+              return fail("levels A-B TILES PICTURES [mechanics]");
+            row.tilesFrom = std::stoi(w[2].substr(0, d2));
+            row.tilesTo = std::stoi(w[2].substr(d2 + 1));
+            row.picturesFrom = std::stoi(w[3].substr(0, d3));
+            row.picturesTo = std::stoi(w[3].substr(d3 + 1));
+          }
+          i = 4;
+        }
+        for (; i < w.size(); ++i) {
+          if (w[i] == "-") continue;
+          if (!kMechanics.count(w[i])) return fail("no mechanic called " + w[i]);
+          row.mechanics.push_back(w[i]);
+        }
+        plan.chapters.back().push_back(row);
+      } else {
+        return fail("cannot read \"" + line + "\"");
+      }
+    } catch (...) {
+      return fail("a number does not read");
+    }
+  }
+  for (size_t c = 0; c < plan.chapters.size(); ++c) {
+    int next = 1;
+    for (const PlanRow& r : plan.chapters[c]) {
+      if (r.first != next) {
+        error = "chapter " + std::to_string(c + 1) + ": levels " + std::to_string(next) + ".. are not planned";
+        return false;
+      }
+      next = r.last + 1;
+    }
+    if (next != 121) {
+      error = "chapter " + std::to_string(c + 1) + " does not end at level 120";
+      return false;
+    }
+  }
+  return true;
+}
+
+namespace {
+
+// The cells of a board of `total` cells, left-right symmetric where the count allows, centred.
+std::vector<Cell> Shape(int total, Rng& rng) {
+  const int style = rng.Below(5);
+  int w = std::clamp(static_cast<int>(std::lround(std::sqrt(total * 11.0 / 12.0))) + rng.Below(3) - 1, 2, 11);
+  int h = (total + w - 1) / w;
+  if (h > 12) {
+    h = 12;
+    w = std::min(11, (total + 11) / 12);
+  }
+  if (style >= 2 && w < 11 && h < 12 && total > 12) {  // room for a cut-out shape
+    ++w;
+    if (h < 12) ++h;
+  }
+  while (w * h < total) (w < 11 ? w : h)++;
+  const double cx = (w - 1) / 2.0, cy = (h - 1) / 2.0;
+  struct Group {
+    double pri;
+    std::vector<std::pair<int, int>> cells;
+  };
+  std::vector<Group> groups;
+  const double jitter = 0.35;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x <= (w - 1) / 2; ++x) {
+      const int mx = w - 1 - x;
+      const double dx = std::abs(x - cx) / std::max(1.0, cx + 0.5), dy = std::abs(y - cy) / std::max(1.0, cy + 0.5);
+      double pri = 0;
+      switch (style) {
+        case 0: pri = std::max(dx, dy); break;             // rectangle
+        case 1: pri = dy + 0.3 * dx; break;                // wide bars
+        case 2: pri = dx + dy; break;                      // diamond
+        case 3: pri = dx * dx + dy * dy; break;            // round
+        default: pri = std::min(dx, dy) + 0.2 * (dx + dy);  // cross
+      }
+      Group g{pri + jitter * rng.Unit() * 0.3, {{x, y}}};
+      if (mx != x) g.cells.push_back({mx, y});
+      groups.push_back(g);
+    }
+  std::stable_sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) { return a.pri < b.pri; });
+  std::vector<std::pair<int, int>> chosen;
+  for (size_t i = 0; i < groups.size() && static_cast<int>(chosen.size()) < total; ++i) {
+    const Group& g = groups[i];
+    if (static_cast<int>(chosen.size() + g.cells.size()) <= total) {
+      for (auto c : g.cells) chosen.push_back(c);
+    } else {
+      chosen.push_back(g.cells.front());
+    }
+  }
+  const int x0 = (11 - w) / 2, y0 = (12 - h) / 2;
+  std::vector<Cell> out;
+  for (auto [x, y] : chosen) out.push_back({x + x0, y + y0});
+  std::sort(out.begin(), out.end(), [](const Cell& a, const Cell& b) { return a.y != b.y ? a.y > b.y : a.x < b.x; });
+  return out;
+}
+
+std::string TileText(const std::vector<Cell>& cells) {
+  std::string s;
+  for (const Cell& c : cells) {
+    if (!s.empty()) s += ';';
+    s += std::to_string(c.x) + "," + std::to_string(c.y) + "," + std::to_string(c.t) + "|" + std::to_string(c.e) +
+         "|" + std::to_string(c.a);
+  }
+  return s;
+}
+
+// Picks `n` cells among those for which `ok` holds, spread over the board.
+std::vector<size_t> Pick(std::vector<Cell>& cells, int n, Rng& rng, const std::function<bool(const Cell&)>& ok) {
+  std::vector<size_t> idx;
+  for (size_t i = 0; i < cells.size(); ++i)
+    if (ok(cells[i])) idx.push_back(i);
+  for (size_t i = idx.size(); i > 1; --i) std::swap(idx[i - 1], idx[static_cast<size_t>(rng.Below(static_cast<int>(i)))]);
+  if (static_cast<int>(idx.size()) > n) idx.resize(static_cast<size_t>(std::max(0, n)));
+  return idx;
+}
+
+bool Interior(const std::vector<Cell>& cells, const Cell& c) {
+  int around = 0;
+  for (const Cell& o : cells)
+    if (std::abs(o.x - c.x) + std::abs(o.y - c.y) == 1) ++around;
+  return around == 4;
+}
+
+// One attempt at a level: the plan row's numbers at this point of the row, eased by `ease`
+// (0 on the first attempt, growing with failed attempts).
+game::LevelInfo Build(const Plan& plan, const PlanRow& row, int level, std::vector<std::string> mech, double ease,
+                      Rng& rng) {
+  game::LevelInfo r;
+  r.Level = level;
+  const double t = row.last > row.first ? (level - row.first) / double(row.last - row.first) : 0.0;
+  int tiles = Lerp(row.tilesFrom, row.tilesTo, t);
+  tiles = std::max(8, static_cast<int>(tiles * (1 - 0.04 * ease)));
+  tiles -= tiles % 2;
+  const int pictures = std::max(2, static_cast<int>(std::lround(Lerp(row.picturesFrom, row.picturesTo, t) * (1 - 0.12 * ease))));
+  r.BlockCount = pictures - 1;
+  const double power = std::max(0.15, (0.4 + 0.6 * t) * (1 - 0.15 * ease));  // how much of each mechanic
+  auto has = [&](const char* m) { return std::find(mech.begin(), mech.end(), m) != mech.end(); };
+
+  int stones = 0;
+  if (has("stones")) stones = 2 * std::max(1, static_cast<int>(std::lround(power * (1 + tiles / 16.0))));
+  std::vector<Cell> cells = Shape(tiles + stones, rng);
+  // Stones inside the board, where they split it.
+  if (stones) {
+    for (size_t i : Pick(cells, stones, rng, [&](const Cell& c) { return Interior(cells, c) || rng.Below(3) == 0; }))
+      cells[i].t = 98 + rng.Below(2);
+  }
+  int clearable = 0;
+  for (const Cell& c : cells) clearable += c.t != 98 && c.t != 99;
+  if (clearable % 2) {  // keep the pairs whole: one cell stays an empty cell of the board
+    for (Cell& c : cells)
+      if (c.t == 1) {
+        c.t = 0;
+        break;
+      }
+  }
+  auto plain = [](const Cell& c) { return c.t == 1 && c.e == 0 && c.a == 0; };
+  // Tiles the player clears in pairs of a fixed id: keys, shape cards, numbers.
+  auto pairOf = [&](int a, int count) {
+    for (size_t i : Pick(cells, count, rng, plain)) {
+      cells[i].t = 0;
+      cells[i].a = a;
+    }
+  };
+  if (has("gold") || has("silver")) {
+    for (const char* which : {"gold", "silver"}) {
+      if (!has(which)) continue;
+      const int lock = which[0] == 'g' ? 107 : 108;
+      pairOf(lock - 100, 2);
+      const int n = std::max(2, static_cast<int>(std::lround(power * (2 + tiles / 10.0))));
+      for (size_t i : Pick(cells, n, rng, plain)) cells[i].e = lock;
+    }
+  }
+  if (has("shapes")) {
+    const int shape = rng.Below(4);
+    pairOf(3 + shape, 2);
+    const int n = std::max(1, static_cast<int>(std::lround(power * (1 + tiles / 14.0))));
+    for (size_t i : Pick(cells, n, rng, [&](const Cell& c) { return plain(c); })) cells[i].t = 103 + shape;
+  }
+  if (has("numbers")) {
+    const int n = std::clamp(static_cast<int>(std::lround(power * (1 + tiles / 12.0))) + 1, 2, 9);
+    for (int k = 0; k < n; ++k) pairOf(501 + k, 2);
+  }
+  if (has("ice")) {
+    const int n = std::max(2, static_cast<int>(std::lround(power * tiles * 0.22)));
+    for (size_t i : Pick(cells, n, rng, plain)) cells[i].e = 9;
+  }
+  if (has("cards")) {
+    const int n = std::max(2, static_cast<int>(std::lround(power * tiles * 0.3)));
+    for (size_t i : Pick(cells, n, rng, plain)) cells[i].e = 2;
+  }
+  // The random cells must come in pairs: shape stones may have left an odd count.
+  int random = 0;
+  for (const Cell& c : cells) random += c.t == 1 && c.a == 0;
+  if (random % 2) {
+    for (Cell& c : cells)
+      if (plain(c)) {
+        c.t = 0;
+        break;
+      }
+  }
+  r.Tile = TileText(cells);
+
+  if (has("fall")) r.MovePath = "1";
+  if (has("rise")) r.MovePath = "2";
+  if (has("left")) r.MovePath = "3";
+  if (has("right")) r.MovePath = "4";
+  if (has("fall+left")) r.MovePath = "1|3";
+  if (has("rise+right")) r.MovePath = "2|4";
+  if (has("lines")) {
+    // Each row splits in the middle: its left half slides left, its right half slides right.
+    std::map<int, std::vector<int>> rows;
+    for (const Cell& c : cells) rows[c.y].push_back(c.x);
+    std::string text;
+    for (auto& [y, xs] : rows) {
+      std::sort(xs.begin(), xs.end());
+      if (xs.size() < 4) continue;
+      const size_t half = xs.size() / 2;
+      std::string left, right;
+      for (size_t i = half; i-- > 0;) left += (left.empty() ? "" : ";") + std::to_string(xs[i]) + "," + std::to_string(y);
+      for (size_t i = half; i < xs.size(); ++i)
+        right += (right.empty() ? "" : ";") + std::to_string(xs[i]) + "," + std::to_string(y);
+      text += (text.empty() ? "" : "|") + left + "|" + right;
+    }
+    r.MovePath = text;
+  }
+  (void)plan;
+  return r;
+}
+
+}  // namespace
+
+void MeasureLevel(Sim& sim, const game::LevelInfo& record, int chapter, int level, int deals, bool timeIt,
+                  LevelReport& rep) {
+  rep.chapter = chapter;
+  rep.level = level;
+  rep.deals = deals;
+  rep.clearedNoShuffle = rep.clearedAtAll = rep.deadStart = 0;
+  // What the record holds.
+  rep.tiles = rep.stones = rep.obstacles = 0;
+  std::set<std::string> mech;
+  {
+    std::istringstream in(record.Tile);
+    std::string entry;
+    while (std::getline(in, entry, ';')) {
+      int x, y, t, e, a;
+      if (std::sscanf(entry.c_str(), "%d,%d,%d|%d|%d", &x, &y, &t, &e, &a) != 5) continue;
+      if (t == 98 || t == 99) {
+        ++rep.stones;
+        mech.insert("stones");
+        continue;
+      }
+      ++rep.tiles;
+      if (e == 2) mech.insert("cards"), ++rep.obstacles;
+      if (e == 9) mech.insert("ice"), ++rep.obstacles;
+      if (e == 107) mech.insert("gold"), ++rep.obstacles;
+      if (e == 108) mech.insert("silver"), ++rep.obstacles;
+      if (t >= 103 && t <= 106) mech.insert("shapes"), ++rep.obstacles;
+      if (a >= 501) mech.insert("numbers"), ++rep.obstacles;
+    }
+  }
+  rep.obstacles += rep.stones;
+  rep.pictures = record.BlockCount + 1;
+  rep.movingPath = !record.MovePath.empty();
+  if (rep.movingPath) mech.insert("paths");
+  rep.mechanics.clear();
+  for (const std::string& m : mech) rep.mechanics += (rep.mechanics.empty() ? "" : ",") + m;
+
+  sim.SetLevel(chapter, level, record);
+  double shuffles = 0, moves = 0, tight = 0;
+  int steps = 0;
+  for (int d = 1; d <= deals; ++d) {
+    PlayOptions o;
+    o.maxShuffles = 0;
+    Outcome best;
+    bool clean = false;
+    // The solver: a greedy player on the board's own link search; a deal it loses is played
+    // again with other tie-breaks, four times at most.
+    for (uint64_t tryNo = 1; tryNo <= 5 && !clean; ++tryNo) {
+      o.choiceSeed = tryNo * 7919 + static_cast<uint64_t>(d);
+      best = sim.Play(static_cast<uint64_t>(d), o);
+      clean = best.cleared && best.shuffles == 0;
+      if (tryNo == 1)
+        for (int m : best.movesPerStep) {
+          moves += m;
+          tight += m <= 2;
+          ++steps;
+        }
+      if (best.pairs == 0 && best.shuffles > 0) break;  // dead at the start: every try is the same
+    }
+    if (clean) {
+      ++rep.clearedNoShuffle;
+      ++rep.clearedAtAll;
+      continue;
+    }
+    if (best.pairs == 0) ++rep.deadStart;
+    PlayOptions more;
+    more.maxShuffles = 5;
+    more.choiceSeed = static_cast<uint64_t>(d);
+    const Outcome o2 = sim.Play(static_cast<uint64_t>(d), more);
+    if (o2.cleared) ++rep.clearedAtAll;
+    shuffles += o2.shuffles;
+  }
+  rep.shufflesMean = deals ? shuffles / deals : 0;
+  rep.movesMean = steps ? moves / steps : 0;
+  const double tightShare = steps ? tight / steps : 0;
+  const double cleanShare = deals ? double(rep.clearedNoShuffle) / deals : 0;
+  rep.difficulty = rep.tiles / 4.0 + 10 * tightShare + 60 * (1 - cleanShare) + 0.5 * rep.obstacles +
+                   (rep.movingPath ? 5 : 0);
+
+  if (timeIt) {
+    // The good pace on three deals; the longest decides the time.
+    float longest = 0;
+    for (uint64_t d = 1; d <= 3; ++d) {
+      PlayOptions o;
+      o.pace = game::AutoPlay::Pace::Good;
+      o.step = 1.f / 30;  // the paced runs keep close to the game's frames
+      o.maxShuffles = 5;
+      o.choiceSeed = d;
+      const Outcome out = sim.Play(d, o);
+      longest = std::max(longest, 100000.0f - out.timeLeft);
+    }
+    rep.goodSeconds = longest;
+  }
+}
+
+bool GenerateLevel(Sim& sim, const Plan& plan, int chapter, int level, game::LevelInfo& out, LevelReport& rep,
+                   std::string& error) {
+  const std::vector<PlanRow>& rows = plan.chapters.at(static_cast<size_t>(chapter));
+  const PlanRow* row = nullptr;
+  for (const PlanRow& r : rows)
+    if (level >= r.first && level <= r.last) row = &r;
+  std::vector<std::string> mech;
+  for (const std::string& m : row->mechanics)
+    if (!plan.off.count(m)) mech.push_back(m);
+  for (int attempt = 0; attempt < 48; ++attempt) {
+    // After 36 attempts the row's mechanics are dropped: a plain level of the row's size.
+    if (attempt == 36) mech.clear();
+    Rng rng{plan.seed * 1000003ull + static_cast<uint64_t>(chapter) * 1009ull + static_cast<uint64_t>(level) * 131ull +
+            static_cast<uint64_t>(attempt) * 7ull};
+    for (int i = 0; i < 4; ++i) rng.Next();
+    game::LevelInfo r;
+    if (row->tutorial) {
+      r.Level = level;
+      r.BlockCount = 3;
+      r.Tile = plan.tutorialTile;
+    } else {
+      r = Build(plan, *row, level, mech, (attempt % 36) / 3.0, rng);
+    }
+    r.Time = 300;
+    std::vector<Problem> problems = ValidateRecord(r, chapter, level);
+    if (!problems.empty()) {
+      error = problems.front().rule + ": " + problems.front().message;
+      continue;
+    }
+    // A quick screen on a few deals before the full check.
+    LevelReport quick;
+    MeasureLevel(sim, r, chapter, level, 20, false, quick);
+    if (quick.clearedNoShuffle < 19 || quick.clearedAtAll < 20) {
+      error = "screen: " + std::to_string(quick.clearedNoShuffle) + "/20 deals cleared without a shuffle";
+      continue;
+    }
+    MeasureLevel(sim, r, chapter, level, plan.deals, true, rep);
+    if (rep.clearedNoShuffle < plan.winShare * plan.deals || rep.clearedAtAll < plan.deals || rep.deadStart > 0) {
+      error = "check: " + std::to_string(rep.clearedNoShuffle) + "/" + std::to_string(plan.deals) +
+              " deals cleared without a shuffle, " + std::to_string(rep.clearedAtAll) + " at all";
+      continue;
+    }
+    const double want = rep.goodSeconds * plan.slack;
+    if (want > 300) {
+      error = "time: the good run needs " + std::to_string(rep.goodSeconds) + " s";
+      continue;
+    }
+    r.Time = std::clamp(static_cast<int>(std::ceil(want)), 30, 300);
+    // The time as shipped: a good run earns three stars, a slow one runs out of time.
+    sim.SetLevel(chapter, level, r);
+    PlayOptions good;
+    good.pace = game::AutoPlay::Pace::Good;
+    good.step = 1.f / 30;  // the paced runs keep close to the game's frames
+    good.keepTime = true;
+    good.maxShuffles = 5;
+    good.choiceSeed = 1;
+    const Outcome g = sim.Play(1, good);
+    rep.goodStars = g.cleared ? g.stars : 0;
+    PlayOptions slow = good;
+    slow.pace = game::AutoPlay::Pace::Slow;
+    const Outcome s = sim.Play(1, slow);
+    rep.slowTimedOut = !s.cleared;
+    if (rep.goodStars < 3) {
+      error = "time: the good run earned " + std::to_string(rep.goodStars) + " stars";
+      continue;
+    }
+    if (!rep.slowTimedOut && r.Time > 30) {
+      error = "time: the slow run still won";
+      continue;
+    }
+    rep.time = r.Time;
+    rep.attempts = attempt + 1;
+    out = r;
+    return true;
+  }
+  error = "chapter " + std::to_string(chapter + 1) + " level " + std::to_string(level) + ": no attempt passed (" + error + ")";
+  return false;
+}
+
+std::string ReportJson(const LevelReport& r) {
+  char buf[1024];
+  std::snprintf(buf, sizeof buf,
+                "{\"chapter\":%d,\"level\":%d,\"tiles\":%d,\"pictures\":%d,\"stones\":%d,\"obstacles\":%d,"
+                "\"mechanics\":\"%s\",\"moving\":%d,\"deals\":%d,\"clean\":%d,\"cleared\":%d,\"dead\":%d,"
+                "\"shuffles\":%.3f,\"moves\":%.2f,\"difficulty\":%.2f,\"good\":%.1f,\"time\":%d,\"stars\":%d,"
+                "\"slow_out\":%d,\"attempts\":%d}",
+                r.chapter, r.level, r.tiles, r.pictures, r.stones, r.obstacles, r.mechanics.c_str(), r.movingPath ? 1 : 0,
+                r.deals, r.clearedNoShuffle, r.clearedAtAll, r.deadStart, r.shufflesMean, r.movesMean, r.difficulty,
+                static_cast<double>(r.goodSeconds), r.time, r.goodStars, r.slowTimedOut ? 1 : 0, r.attempts);
+  return buf;
+}
+
+bool ReportFromJson(const std::string& line, LevelReport& r) {
+  const nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
+  if (!j.is_object()) return false;
+  r.chapter = j.value("chapter", 0);
+  r.level = j.value("level", 0);
+  r.tiles = j.value("tiles", 0);
+  r.pictures = j.value("pictures", 0);
+  r.stones = j.value("stones", 0);
+  r.obstacles = j.value("obstacles", 0);
+  r.mechanics = j.value("mechanics", "");
+  r.movingPath = j.value("moving", 0) != 0;
+  r.deals = j.value("deals", 0);
+  r.clearedNoShuffle = j.value("clean", 0);
+  r.clearedAtAll = j.value("cleared", 0);
+  r.deadStart = j.value("dead", 0);
+  r.shufflesMean = j.value("shuffles", 0.0);
+  r.movesMean = j.value("moves", 0.0);
+  r.difficulty = j.value("difficulty", 0.0);
+  r.goodSeconds = j.value("good", 0.0f);
+  r.time = j.value("time", 0);
+  r.goodStars = j.value("stars", 0);
+  r.slowTimedOut = j.value("slow_out", 0) != 0;
+  r.attempts = j.value("attempts", 0);
+  return true;
+}
+
+}  // namespace leveltool

@@ -1,0 +1,65 @@
+#pragma once
+// The chapter plan and the generator that turns it into level records.
+
+#include <cstdint>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Sim.h"
+#include "level/LevelInfo.h"
+
+namespace leveltool {
+
+// One row of a chapter's table: a range of levels and what they are made of.
+struct PlanRow {
+  int first = 1, last = 1;             // levels within the chapter, from 1
+  int tilesFrom = 8, tilesTo = 8;      // clearable tiles, first to last level of the row
+  int picturesFrom = 3, picturesTo = 3;  // different random pictures (BlockCount + 1)
+  std::vector<std::string> mechanics;  // stones, cards, ice, gold, silver, shapes, numbers, fall, rise,
+                                       // left, right, fall+left, rise+right, lines
+  bool tutorial = false;               // keep the guided first level's cells
+};
+
+struct Plan {
+  uint64_t seed = 1;
+  int deals = 200;
+  double winShare = 0.95;
+  double slack = 1.9;  // the time allowed is the good run's time times this
+  std::set<std::string> off;  // mechanics not generated
+  std::vector<std::vector<PlanRow>> chapters;
+  std::string tutorialTile;  // the guided level's cell list
+};
+
+bool ReadPlan(const std::string& text, Plan& plan, std::string& error);
+
+// What the checks measured for one level.
+struct LevelReport {
+  int chapter = 0, level = 0;
+  int tiles = 0, pictures = 0, stones = 0, obstacles = 0;
+  std::string mechanics;
+  bool movingPath = false;
+  int deals = 0, clearedNoShuffle = 0, clearedAtAll = 0, deadStart = 0;
+  double shufflesMean = 0, movesMean = 0, difficulty = 0;
+  float goodSeconds = 0;
+  int time = 0;
+  int goodStars = 0;
+  bool slowTimedOut = false;
+  int attempts = 0;
+};
+
+// Checks a record over `deals` deals (seeds 1..deals) and, when timeIt, plays it at the good and
+// the slow pace. Fills the report's measurements.
+void MeasureLevel(Sim& sim, const game::LevelInfo& record, int chapter, int level, int deals, bool timeIt,
+                  LevelReport& report);
+
+// Generates one level (chapter from 0, level from 1) from the plan: retries until a record
+// passes every check. False when no attempt passed.
+bool GenerateLevel(Sim& sim, const Plan& plan, int chapter, int level, game::LevelInfo& out, LevelReport& report,
+                   std::string& error);
+
+std::string ReportJson(const LevelReport& r);
+bool ReportFromJson(const std::string& line, LevelReport& r);
+
+}  // namespace leveltool

@@ -1,0 +1,371 @@
+// tilelink_levels: the level tool. Checks, shows, solves, measures and generates level files on
+// the game's own rules (the real board, played headless). See tools/README.md.
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Generate.h"
+#include "Sim.h"
+#include "Validate.h"
+#include "level/LevelData.h"
+
+namespace {
+
+using leveltool::LevelReport;
+using leveltool::Sim;
+
+const char* kUsage =
+    "usage: tilelink_levels COMMAND [options]\n"
+    "  validate FILE [--level C:L]             check every record (or one level) of a level file\n"
+    "  show FILE --level C:L [--seed S]        the board after the deal, as text\n"
+    "  solve FILE --level C:L [--seed S]       play the deal; print whether the board was cleared\n"
+    "                                          without a shuffle, and the pairs in order\n"
+    "  stats FILE [--chapter C] [--deals N]    over N deals per level: share cleared without a shuffle,\n"
+    "        [--jobs J]                        shuffles, moves per step, difficulty, bot stars\n"
+    "  generate PLAN --out FILE [--report R]   levels from a chapter plan, each checked\n"
+    "        [--jobs J] [--chapter C]\n"
+    "Chapters and levels count from 1. TILELINK_RESOURCES names the Resources folder.\n";
+
+std::string ReadFile(const std::string& path, bool& ok) {
+  std::ifstream in(path, std::ios::binary);
+  ok = static_cast<bool>(in);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+std::string Resources() {
+  const char* root = std::getenv("TILELINK_RESOURCES");
+  if (root) return root;
+  for (const char* p : {"Resources", "../Resources", TILELINK_SOURCE_DIR "/Resources"})
+    if (std::filesystem::exists(std::string(p) + "/LevelData")) return p;
+  return "Resources";
+}
+
+struct Args {
+  std::vector<std::string> pos;
+  std::map<std::string, std::string> opt;
+  std::string Get(const std::string& k, const std::string& d = "") const {
+    auto it = opt.find(k);
+    return it == opt.end() ? d : it->second;
+  }
+};
+
+bool ParseLevel(const std::string& s, int& chapter, int& level) {
+  if (std::sscanf(s.c_str(), "%d:%d", &chapter, &level) != 2 || chapter < 1 || level < 1 || level > 120) return false;
+  --chapter;
+  return true;
+}
+
+// Runs work(sim, i) for i in [0, count) over `jobs` worker processes (the engine is one per
+// process); returns each result in index order.
+std::vector<std::string> RunParallel(int jobs, int count, const std::function<std::string(Sim&, int)>& work) {
+  std::vector<std::string> out(static_cast<size_t>(count));
+  jobs = std::max(1, std::min(jobs, count));
+  if (jobs == 1) {
+    Sim sim(Resources());
+    for (int i = 0; i < count; ++i) out[static_cast<size_t>(i)] = work(sim, i);
+    return out;
+  }
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("tilelink-levels-jobs-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  std::vector<pid_t> kids;
+  for (int k = 0; k < jobs; ++k) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      Sim sim(Resources());
+      std::ofstream f(dir / std::to_string(k));
+      for (int i = k; i < count; i += jobs) {
+        std::string line = work(sim, i);
+        for (char& c : line)
+          if (c == '\n') c = '\x1f';
+        f << i << '\t' << line << '\n';
+        f.flush();
+      }
+      f.close();
+      std::_Exit(0);
+    }
+    kids.push_back(pid);
+  }
+  for (pid_t pid : kids) waitpid(pid, nullptr, 0);
+  for (int k = 0; k < jobs; ++k) {
+    std::ifstream f(dir / std::to_string(k));
+    std::string line;
+    while (std::getline(f, line)) {
+      const size_t tab = line.find('\t');
+      if (tab == std::string::npos) continue;
+      std::string v = line.substr(tab + 1);
+      for (char& c : v)
+        if (c == '\x1f') c = '\n';
+      out[static_cast<size_t>(std::stoi(line.substr(0, tab)))] = v;
+    }
+  }
+  std::filesystem::remove_all(dir);
+  return out;
+}
+
+std::optional<game::LevelData> LoadLevels(const std::string& path) {
+  bool ok = false;
+  const std::string text = ReadFile(path, ok);
+  if (!ok) {
+    std::fprintf(stderr, "tilelink_levels: cannot read %s\n", path.c_str());
+    return std::nullopt;
+  }
+  game::LevelData data(text, path);
+  if (!data.IsLoaded()) {
+    std::fprintf(stderr, "tilelink_levels: %s is not a level file\n", path.c_str());
+    return std::nullopt;
+  }
+  return data;
+}
+
+int Validate(const Args& a) {
+  if (a.pos.size() < 2) return 2;
+  const auto data = LoadLevels(a.pos[1]);
+  if (!data) return 1;
+  int problems = 0;
+  int from = 1, to = static_cast<int>(data->GetData().size()) - 1;
+  if (a.opt.count("--level")) {
+    int c, l;
+    if (!ParseLevel(a.Get("--level"), c, l)) return 2;
+    from = to = l + 120 * c;
+  } else if (data->GetData().size() < 721) {
+    std::printf("file: %zu records; the campaign needs record 0 and 720 levels (721)\n", data->GetData().size());
+    ++problems;
+  }
+  for (int i = from; i <= to; ++i) {
+    const game::LevelInfo* r = data->GetLevelInfo(i);
+    if (!r) {
+      std::printf("%d: no such record\n", i);
+      ++problems;
+      continue;
+    }
+    for (const leveltool::Problem& p : leveltool::ValidateRecord(*r, (i - 1) / 120, (i - 1) % 120 + 1)) {
+      std::printf("%d:%d %s: %s\n", (i - 1) / 120 + 1, (i - 1) % 120 + 1, p.rule.c_str(), p.message.c_str());
+      ++problems;
+    }
+  }
+  std::printf("%d records checked, %d problems\n", to - from + 1, problems);
+  return problems ? 1 : 0;
+}
+
+int ShowOrSolve(const Args& a, bool solve) {
+  if (a.pos.size() < 2) return 2;
+  const auto data = LoadLevels(a.pos[1]);
+  int c, l;
+  if (!data || !ParseLevel(a.Get("--level"), c, l)) return 2;
+  const game::LevelInfo* r = data->GetLevelInfo(l + 120 * c);
+  if (!r) return 2;
+  const uint64_t seed = std::stoull(a.Get("--seed", "1"));
+  Sim sim(Resources());
+  sim.SetLevel(c, l, *r);
+  std::fputs(sim.Show(seed).c_str(), stdout);
+  if (!solve) return 0;
+  leveltool::PlayOptions o;
+  o.maxShuffles = std::stoi(a.Get("--shuffles", "0"));
+  o.choiceSeed = std::stoull(a.Get("--choice", "1"));
+  const leveltool::Outcome out = sim.Play(seed, o);
+  std::printf("%s after %d pairs, %d shuffles\n", out.cleared ? "cleared" : "not cleared", out.pairs, out.shuffles);
+  std::printf("pairs (grid cells):");
+  for (const game::AutoMove& m : out.played) std::printf(" %d,%d-%d,%d", m.a._x, m.a._y, m.b._x, m.b._y);
+  std::printf("\n");
+  return out.cleared && out.shuffles <= o.maxShuffles ? 0 : 1;
+}
+
+// Measures one level for the stats table: deals, then the good and the slow pace on the time it has.
+std::string StatsOne(Sim& sim, const game::LevelInfo& r, int chapter, int level, int deals) {
+  LevelReport rep;
+  leveltool::MeasureLevel(sim, r, chapter, level, deals, false, rep);
+  sim.SetLevel(chapter, level, r);
+  leveltool::PlayOptions good;
+  good.pace = game::AutoPlay::Pace::Good;
+  good.step = 1.f / 30;  // the paced runs keep close to the game's frames
+  good.keepTime = true;
+  good.maxShuffles = 5;
+  const leveltool::Outcome g = sim.Play(1, good);
+  rep.goodStars = g.cleared ? g.stars : 0;
+  leveltool::PlayOptions slow = good;
+  slow.pace = game::AutoPlay::Pace::Slow;
+  rep.slowTimedOut = !sim.Play(1, slow).cleared;
+  rep.time = r.Time;
+  return leveltool::ReportJson(rep);
+}
+
+void PrintTable(const std::vector<LevelReport>& reps) {
+  std::printf("| chapter | levels | tiles (min-max, mean) | pictures (mean) | obstacle levels | moving-path levels | "
+              "cleared without a shuffle (worst, mean) | dead deals | time s (min-max, mean) | bot stars (good pace) | "
+              "slow pace timed out | difficulty (first-last 10) |\n");
+  std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|\n");
+  std::map<int, std::vector<const LevelReport*>> by;
+  for (const LevelReport& r : reps) by[r.chapter].push_back(&r);
+  for (const auto& [c, v] : by) {
+    int tmin = 999, tmax = 0, timeMin = 999, timeMax = 0, obst = 0, moving = 0, dead = 0, slowOut = 0;
+    double tsum = 0, psum = 0, worst = 1, share = 0, timeSum = 0, d0 = 0, d1 = 0;
+    std::map<int, int> stars;
+    for (size_t i = 0; i < v.size(); ++i) {
+      const LevelReport& r = *v[i];
+      tmin = std::min(tmin, r.tiles);
+      tmax = std::max(tmax, r.tiles);
+      tsum += r.tiles;
+      psum += r.pictures;
+      obst += r.obstacles > 0;
+      moving += r.movingPath;
+      const double s = r.deals ? double(r.clearedNoShuffle) / r.deals : 0;
+      worst = std::min(worst, s);
+      share += s;
+      dead += r.deals - r.clearedAtAll;
+      timeMin = std::min(timeMin, r.time);
+      timeMax = std::max(timeMax, r.time);
+      timeSum += r.time;
+      ++stars[r.goodStars];
+      slowOut += r.slowTimedOut;
+      if (i < 10) d0 += r.difficulty / 10;
+      if (i + 10 >= v.size()) d1 += r.difficulty / 10;
+    }
+    const double n = static_cast<double>(v.size());
+    std::string st;
+    for (const auto& [k, m] : stars) st += (st.empty() ? "" : ", ") + std::to_string(m) + "x" + std::to_string(k);
+    std::printf("| %d | %zu | %d-%d, %.0f | %.1f | %d | %d | %.1f %%, %.1f %% | %d | %d-%d, %.0f | %s | %d | %.1f -> %.1f |\n",
+                c + 1, v.size(), tmin, tmax, tsum / n, psum / n, obst, moving, 100 * worst, 100 * share / n, dead,
+                timeMin, timeMax, timeSum / n, st.c_str(), slowOut, d0, d1);
+  }
+}
+
+int Stats(const Args& a) {
+  if (a.pos.size() < 2) return 2;
+  const auto data = LoadLevels(a.pos[1]);
+  if (!data) return 1;
+  const int deals = std::stoi(a.Get("--deals", "200"));
+  const int jobs = std::stoi(a.Get("--jobs", "1"));
+  std::vector<int> index;
+  const int total = static_cast<int>(data->GetData().size());
+  if (a.opt.count("--level")) {
+    int c, l;
+    if (!ParseLevel(a.Get("--level"), c, l)) return 2;
+    index.push_back(l + 120 * c);
+  } else {
+    const int only = a.opt.count("--chapter") ? std::stoi(a.Get("--chapter")) - 1 : -1;
+    for (int i = 1; i < total; ++i)
+      if (only < 0 || (i - 1) / 120 == only) index.push_back(i);
+  }
+  const auto t0 = std::chrono::steady_clock::now();
+  const std::vector<std::string> lines =
+      RunParallel(jobs, static_cast<int>(index.size()), [&](Sim& sim, int k) {
+        const int i = index[static_cast<size_t>(k)];
+        return StatsOne(sim, *data->GetLevelInfo(i), (i - 1) / 120, (i - 1) % 120 + 1, deals);
+      });
+  std::vector<LevelReport> reps;
+  bool allOk = true;
+  for (const std::string& line : lines) {
+    std::printf("%s\n", line.c_str());
+    LevelReport r;
+    if (leveltool::ReportFromJson(line, r)) {
+      reps.push_back(r);
+      allOk = allOk && r.clearedNoShuffle >= 0.95 * r.deals && r.clearedAtAll == r.deals;
+    }
+  }
+  PrintTable(reps);
+  std::printf("%zu levels, %d deals each, %.1f s\n", reps.size(), deals,
+              std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+  return allOk ? 0 : 1;
+}
+
+int Generate(const Args& a) {
+  if (a.pos.size() < 2 || !a.opt.count("--out")) return 2;
+  bool ok = false;
+  const std::string text = ReadFile(a.pos[1], ok);
+  leveltool::Plan plan;
+  std::string error;
+  if (!ok || !leveltool::ReadPlan(text, plan, error)) {
+    std::fprintf(stderr, "tilelink_levels: plan %s: %s\n", a.pos[1].c_str(), ok ? error.c_str() : "cannot read");
+    return 1;
+  }
+  const int jobs = std::stoi(a.Get("--jobs", "1"));
+  if (a.opt.count("--only")) {  // one level, printed: for trying a plan row
+    int c, l;
+    if (!ParseLevel(a.Get("--only"), c, l)) return 2;
+    Sim sim(Resources());
+    game::LevelInfo r;
+    LevelReport rep;
+    if (!leveltool::GenerateLevel(sim, plan, c, l, r, rep, error)) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      return 1;
+    }
+    std::printf("%s\n%s\n", leveltool::RecordJson(r).c_str(), leveltool::ReportJson(rep).c_str());
+    sim.SetLevel(c, l, r);
+    std::fputs(sim.Show(1).c_str(), stdout);
+    return 0;
+  }
+  const int chapters = static_cast<int>(plan.chapters.size());
+  const int count = chapters * 120;
+  const auto t0 = std::chrono::steady_clock::now();
+  const std::vector<std::string> lines = RunParallel(jobs, count, [&](Sim& sim, int i) {
+    game::LevelInfo r;
+    LevelReport rep;
+    std::string err;
+    const int c = i / 120, l = i % 120 + 1;
+    if (!leveltool::GenerateLevel(sim, plan, c, l, r, rep, err)) return "ERROR " + err;
+    std::fprintf(stderr, "%d:%d ok (%d attempts)\n", c + 1, l, rep.attempts);
+    return leveltool::RecordJson(r) + "\n" + leveltool::ReportJson(rep);
+  });
+  std::string file = "[\n  {\"Level\": 0, \"Time\": 60, \"BlockCount\": 0, \"MovePath\": \"\", \"Tile\": \"5,5,0|0|0\"}";
+  std::string report;
+  int failed = 0;
+  for (const std::string& line : lines) {
+    if (line.rfind("ERROR ", 0) == 0 || line.empty()) {
+      std::fprintf(stderr, "%s\n", line.c_str());
+      ++failed;
+      continue;
+    }
+    const size_t nl = line.find('\n');
+    file += ",\n  " + line.substr(0, nl);
+    report += line.substr(nl + 1) + "\n";
+  }
+  file += "\n]\n";
+  if (failed) {
+    std::fprintf(stderr, "tilelink_levels: %d levels failed; nothing written\n", failed);
+    return 1;
+  }
+  std::ofstream(a.Get("--out"), std::ios::binary) << file;
+  if (a.opt.count("--report")) std::ofstream(a.Get("--report"), std::ios::binary) << report;
+  std::fprintf(stderr, "%d levels in %.1f s\n", count,
+               std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Args a;
+  for (int i = 1; i < argc; ++i) {
+    const std::string s = argv[i];
+    if (s.rfind("--", 0) == 0 && i + 1 < argc) a.opt[s] = argv[++i];
+    else a.pos.push_back(s);
+  }
+  if (a.pos.empty()) {
+    std::fputs(kUsage, stderr);
+    return 2;
+  }
+  int rc = 2;
+  const std::string& cmd = a.pos[0];
+  if (cmd == "validate") rc = Validate(a);
+  else if (cmd == "show") rc = ShowOrSolve(a, false);
+  else if (cmd == "solve") rc = ShowOrSolve(a, true);
+  else if (cmd == "stats") rc = Stats(a);
+  else if (cmd == "generate") rc = Generate(a);
+  if (rc == 2) std::fputs(kUsage, stderr);
+  return rc;
+}
