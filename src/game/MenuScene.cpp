@@ -7,12 +7,14 @@
 #include "engine/ui/Widgets.h"
 #include "game/GameScene.h"
 #include "game/MenuSceneDialogs.h"
+#include "hud/LifeAndCoin.h"
 #include "platform/EventManage.h"
 #include "screens/BigLevel.h"
 #include "screens/BtnLevels.h"
 #include "screens/LevelLayer.h"
 #include "screens/MenuKit.h"
 #include "screens/MenuSceneUI.h"
+#include "screens/SafeAreaManager.h"
 #include "screens/SceneLayerManage.h"
 
 namespace game {
@@ -22,9 +24,11 @@ using eng::GameObject;
 using eng::Vec2;
 using namespace menukit;
 
+// A screen filling the safe area.
 GameObject* Screen(GameObject* parent, const std::string& name) {
   GameObject* go = GameObject::Create(name, parent);
   eng::RectTransform::Of(go)->Stretch();
+  go->AddComponent<FitPanel>();
   return go;
 }
 
@@ -60,15 +64,16 @@ MenuSceneUI* BuildMainMenu(GameObject* layer, eng::Camera* uiCamera) {
 // ---------------------------------------------------------------- chapter list
 
 void BuildChapterList(GameObject* screen, LevelLayer* companion) {
-  MakeRibbon(screen, "title", "Chapters", {0, 800}, 720);
-  companion->btHome = RoundButton(screen, "btHome", MenuArt("home"), {-430, 810});
-  companion->btBack = RoundButton(screen, "btBack", MenuArt("back"), {-430, 650});
-  companion->btSpinGift = RoundButton(screen, "btSpinGift", MenuArt("sale"), {430, 810});
+  BuildLifeAndCoin(screen);
+  MakeRibbon(screen, "title", "Chapters", {0, 690}, 620);
+  companion->btHome = RoundButton(screen, "btHome", MenuArt("home"), {-430, 690}, {}, 1.15f);
+  companion->btBack = RoundButton(screen, "btBack", MenuArt("back"), {-430, 520}, {}, 1.15f);
+  companion->btSpinGift = RoundButton(screen, "btSpinGift", MenuArt("sale"), {430, 690}, {}, 1.15f);
   companion->txtSaleTime = MakeText(companion->btSpinGift->gameObject(), "txtSaleTime", "", {0, -110}, {260, 56}, 36);
   companion->btSpinGift->gameObject()->SetActive(false);
 
-  eng::ScrollRect* scroll = eng::ui::CreateScrollView("ChapterList", screen, {1080, 1540}, {1080, 2500});
-  eng::RectTransform::Of(scroll->gameObject())->anchoredPosition = {0, -120};
+  eng::ScrollRect* scroll = eng::ui::CreateScrollView("ChapterList", screen, {1080, 1400}, {1080, 2500});
+  eng::RectTransform::Of(scroll->gameObject())->anchoredPosition = {0, -190};
   scroll->horizontal = false;
   scroll->vertical = true;
   eng::RectTransform* content = scroll->content.Get();
@@ -101,7 +106,7 @@ void BuildChapterList(GameObject* screen, LevelLayer* companion) {
     MakeImage(go, "iconStar", UiArt("star_gold"), {60, 4}, {70, 70});
     eng::Text* star = MakeText(go, "txtStar", "0/360", {210, 4}, {220, 70}, 46);
     star->alignment = eng::Text::Anchor::MiddleLeft;
-    eng::Image* lock = MakeImage(go, "lock", UiArt("lock"), {250, 130}, {120, 120});
+    eng::Image* lock = MakeImage(go, "lock", UiArt("lock"), {-155, 44}, {170, 170});
     lock->gameObject()->SetActive(false);
     list->lsBtnBigLevel.push_back(card);
   }
@@ -110,27 +115,16 @@ void BuildChapterList(GameObject* screen, LevelLayer* companion) {
 // ---------------------------------------------------------------- level grid
 
 void BuildLevelGrid(GameObject* screen) {
-  // The header: lives, coins, settings and the offer.
-  GameObject* header = MakeNode(screen, "Header", {0, 820}, {1080, 180});
-  auto* head = header->AddComponent<LevelUI>();
-  eng::Image* lifeBack = MakeImage(header, "btAddLife", UiArt("panel_dark"), {-330, 0}, {300, 130}, true);
-  lifeBack->type = eng::Image::Type::Sliced;
-  lifeBack->border = {48, 48, 48, 48};
-  head->btAddLife = lifeBack->gameObject()->AddComponent<eng::Button>();
-  MakeImage(lifeBack->gameObject(), "heart", UiArt("heart"), {-90, 4}, {96, 96});
-  head->txtTime = MakeText(lifeBack->gameObject(), "txtTime", "", {45, 4}, {180, 70}, 48);
-  eng::Image* goldBack = MakeImage(header, "btAddGold", UiArt("panel_dark"), {40, 0}, {340, 130}, true);
-  goldBack->type = eng::Image::Type::Sliced;
-  goldBack->border = {48, 48, 48, 48};
-  head->btAddGold = goldBack->gameObject()->AddComponent<eng::Button>();
-  MakeImage(goldBack->gameObject(), "coin", UiArt("coin"), {-110, 4}, {90, 90});
-  head->GoldCount = MakeText(goldBack->gameObject(), "GoldCount", "", {30, 4}, {200, 70}, 48);
-  MakeImage(goldBack->gameObject(), "plus", UiArt("plus"), {135, -40}, {56, 56});
-  head->btBack = RoundButton(header, "btSetting", UiArt("settings"), {400, 0}, {}, 1.25f);
-  head->btSpinGift = RoundButton(screen, "btSpinGift", MenuArt("sale"), {400, 620}, {}, 1.25f);
-  head->txtSaleTime = MakeText(head->btSpinGift->gameObject(), "txtSaleTime", "", {0, -100}, {260, 56}, 36);
+  // The header: the lives-and-coins bar (lives, coins, settings), and the offer under it.
+  LifeAndCoin* bar = BuildLifeAndCoin(screen);
+  auto* head = bar->gameObject()->AddComponent<LevelUI>();
+  head->btAddLife = bar->btLife;
+  head->btAddGold = bar->btCoin;
+  head->btBack = bar->btSetting;
+  head->btSpinGift = RoundButton(screen, "btSpinGift", MenuArt("sale"), {410, 690}, {}, 1.15f);
+  head->txtSaleTime = MakeText(head->btSpinGift->gameObject(), "txtSaleTime", "", {0, -92}, {260, 56}, 36);
   head->btSpinGift->gameObject()->SetActive(false);
-  eng::Text* titleText = MakeRibbon(screen, "title", "Chapter 1", {-60, 640}, 640);
+  eng::Text* titleText = MakeRibbon(screen, "title", "Chapter 1", {-40, 690}, 640);
 
   // The grid: a viewport of 1000 x 1250 with the six pages side by side in its content.
   constexpr float W = 1000, H = 1250;

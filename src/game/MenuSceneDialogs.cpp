@@ -5,6 +5,7 @@
 #include "dialogs/DailyGiftDlg.h"
 #include "dialogs/DlgManage.h"
 #include "dialogs/GiftBoxView.h"
+#include "dialogs/LiveDlg.h"
 #include "engine/render/ParticleBurst.h"
 #include "engine/ui/Widgets.h"
 #include "screens/MenuKit.h"
@@ -110,6 +111,7 @@ void BuildDailyGift(GameObject* canvas, DlgManage* registry, MenuSceneUI* menu) 
 void BuildMenuDialogs(DlgManage* registry, MenuSceneUI* menu) {
   eng::Canvas* canvas = eng::ui::CreateCanvas("DialogCanvas", 100);
   BuildDailyGift(canvas->gameObject(), registry, menu);
+  registry->dlgLive = BuildLiveDlg(canvas->gameObject())->gameObject();
 }
 
 }  // namespace game

@@ -1,6 +1,6 @@
 #pragma once
 // The dialogs of the menu scene, on their own canvas above the menus, with the scene's dialog
-// registry: the daily gift, and the dialogs of the other screens the menus open by kind (a
+// registry: the daily gift and the lives dialog, and the dialogs of the other screens the menus open by kind (a
 // kind the scene does not carry opens nothing).
 
 namespace game {

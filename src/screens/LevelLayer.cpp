@@ -4,6 +4,7 @@
 
 #include "dialogs/DlgManage.h"
 #include "engine/input/Input.h"
+#include "hud/LifeAndCoin.h"
 #include "platform/AdjustTokens.h"
 #include "platform/OrvanAdSDK.h"
 #include "player/DataManage.h"
@@ -88,9 +89,16 @@ void LevelLayer::OnShowGift() {
 // ---------------------------------------------------------------- LevelUI
 
 void LevelUI::Start() {
-  menukit::Wire(btAddLife.Get(), [this] { onAddLife(); });
-  menukit::Wire(btAddGold.Get(), [this] { onAddGold(); });
-  menukit::Wire(btBack.Get(), [this] { onBack(); });
+  if (GetComponent<LifeAndCoin>()) {
+    // On the lives-and-coins bar its own buttons open the lives, shop and settings dialogs;
+    // this adds the analytics events of the lives and coins buttons.
+    menukit::Wire(btAddLife.Get(), [] { OrvanAdSDK::AdjustTrackEvent(std::string(AdjustToken::kLivesButton)); });
+    menukit::Wire(btAddGold.Get(), [] { OrvanAdSDK::AdjustTrackEvent(std::string(AdjustToken::kCoinsButton)); });
+  } else {
+    menukit::Wire(btAddLife.Get(), [this] { onAddLife(); });
+    menukit::Wire(btAddGold.Get(), [this] { onAddGold(); });
+    menukit::Wire(btBack.Get(), [this] { onBack(); });
+  }
   menukit::Wire(btSpinGift.Get(), [this] { onSpinGift(); });
   OpenArrivalDialogs();
   if (const DataManage* record = DataManage::Instance()) {
@@ -99,17 +107,7 @@ void LevelUI::Start() {
   }
 }
 
-void LevelUI::Update() {
-  UpdateOfferButton(btSpinGift.Get(), txtSaleTime.Get());
-  // The header's lives and coins, rewritten only when they change.
-  const DataManage* record = DataManage::Instance();
-  if (!record) return;
-  const int lives = record->GetLifeCount(), coins = record->GetCoinCount();
-  if (lives != nShownLives)
-    if (eng::Text* t = txtTime.Get()) t->text = std::to_string(nShownLives = lives);
-  if (coins != nShownCoins)
-    if (eng::Text* t = GoldCount.Get()) t->text = std::to_string(nShownCoins = coins);
-}
+void LevelUI::Update() { UpdateOfferButton(btSpinGift.Get(), txtSaleTime.Get()); }
 
 void LevelUI::onAddLife() {
   menukit::ButtonSound();

@@ -7,7 +7,8 @@
 //
 // LevelLayer sits on the object holding both screens and handles the back key (level grid to
 // chapter list, chapter list to main menu, never while a dialog is open). LevelUI is the
-// header of the level grid: the lives, coins, settings and offer buttons.
+// header of the level grid: the lives, coins, settings and offer buttons. Placed on the
+// lives-and-coins bar, it leaves the bar's buttons to the bar and adds their analytics events.
 
 #include "engine/scene/Component.h"
 #include "engine/ui/Button.h"
@@ -48,8 +49,8 @@ class LevelLayer : public eng::Component {
 
 class LevelUI : public eng::Component {
  public:
-  eng::Ref<eng::Text> txtTime;    // the lives left
-  eng::Ref<eng::Text> GoldCount;  // the coins
+  eng::Ref<eng::Text> txtTime;    // written by the lives-and-coins bar, not here
+  eng::Ref<eng::Text> GoldCount;  // likewise
   eng::Ref<eng::Text> txtSaleTime;
   eng::Ref<eng::Button> btAddLife;
   eng::Ref<eng::Button> btAddGold;
@@ -63,9 +64,6 @@ class LevelUI : public eng::Component {
 
   void Start() override;
   void Update() override;
-
- private:
-  int nShownLives = -1, nShownCoins = -1;
 };
 
 }  // namespace game
