@@ -471,3 +471,41 @@ TEST(SdlWindowTest, TellsAnUnchangedFrameFromAChangedOne) {
   Textures::Release(tex);
   EXPECT_FALSE(window.SameAsDrawn(list)) << "a texture it uses is gone";
 }
+
+// Pixels are made when first asked for: a PNG is measured from its header and decoded on the
+// first Get; a deferred texture runs its maker once then. Sizes are known before either.
+TEST(TexturesTest, PixelsAreMadeOnFirstAccessAndSizesAreKnownBefore) {
+  const std::string png = std::string(TILELINK_SOURCE_DIR) + "/Resources/Sprites/Board/select.png";
+  const TextureId file = Textures::Load(png);
+  ASSERT_NE(file, 0u);
+  EXPECT_FALSE(Textures::Made(file));
+  const TextureData* info = Textures::Info(file);
+  ASSERT_NE(info, nullptr);
+  EXPECT_GT(info->width, 0);
+  EXPECT_TRUE(info->rgba.empty());
+  EXPECT_EQ(Sprites::FromTexture(file, "f").rect.w, static_cast<float>(info->width)) << "a sprite needs only the size";
+  EXPECT_FALSE(Textures::Made(file));
+  const TextureData* d = Textures::Get(file);
+  EXPECT_EQ(d->rgba.size(), static_cast<size_t>(d->width) * static_cast<size_t>(d->height) * 4);
+  EXPECT_TRUE(Textures::Made(file));
+  Textures::Release(file);
+
+  int runs = 0;
+  const TextureId deferred = Textures::CreateDeferred(2, 2, [&runs] {
+    ++runs;
+    return std::vector<uint8_t>(16, 7);
+  });
+  EXPECT_EQ(runs, 0);
+  EXPECT_EQ(Textures::Get(deferred)->rgba[0], 7);
+  Textures::Get(deferred);
+  EXPECT_EQ(runs, 1) << "made once";
+  Textures::Release(deferred);
+
+  LogCapture log;
+  const TextureId wrong = Textures::CreateDeferred(2, 2, [] { return std::vector<uint8_t>(3, 9); });
+  EXPECT_EQ(Textures::Get(wrong)->rgba, std::vector<uint8_t>(16, 0)) << "the wrong size reads as transparent";
+  EXPECT_EQ(log.lines.size(), 1u);
+  Textures::Release(wrong);
+
+  EXPECT_EQ(Textures::Load(::testing::TempDir() + "no_such_picture.png"), 0u) << "a missing file still fails at once";
+}

@@ -12,6 +12,10 @@
 
 namespace eng {
 namespace fs = std::filesystem;
+#ifndef TILELINK_INSTALLED_RESOURCES
+#define TILELINK_INSTALLED_RESOURCES "../share/tilelink/Resources"  // from the program's folder
+#endif
+
 namespace {
 
 struct RootState {
@@ -112,7 +116,9 @@ fs::path Resources::FindRoot(const char* argv0, std::optional<std::string> flag)
     Log(std::string("Resources: TILELINK_RESOURCES=") + env + " is not a folder; looking elsewhere");
   }
   if (const fs::path program = ProgramFolder(argv0); !program.empty()) {
-    for (const char* relative : {"Resources", "../Resources", "../../Resources"}) {
+    // Next to the program (a build folder links the source tree's), where an install puts it,
+    // then up from a build folder inside the source tree.
+    for (const char* relative : {"Resources", TILELINK_INSTALLED_RESOURCES, "../Resources", "../../Resources"}) {
       if (IsFolder(program / relative)) return Absolute(program / relative);
     }
   }
