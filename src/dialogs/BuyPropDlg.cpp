@@ -146,7 +146,7 @@ BuyPropDlg* BuildBuyPropDlg(GameObject* parent, GameUI* ui) {
   eng::Image* icon = MakeImage(d.panel, "imgPropIcon", dlg->PropIcon[0], {0, 200}, {128, 128});
   icon->gameObject()->transform().SetLocalScale({1.7f, 1.7f, 1});
   dlg->imgPropIcon = icon;
-  dlg->imgPropInfo = MakeImage(d.panel, "imgPropInfo", dlg->PropInfo[0], {0, 0}, {700, 120});
+  dlg->imgPropInfo = MakeImage(d.panel, "imgPropInfo", dlg->PropInfo[0], {0, 0}, {760, 120});
   eng::Button* buy = MakeButton(d.panel, "btBuy", "button_green", "", {0, -160}, {380, 150});
   if (auto* img = buy->GetComponent<eng::Image>()) {
     img->sprite = dlg->BtnGoldCount[0];

@@ -17,7 +17,6 @@ using eng::Vec2;
 
 // The panel art's 9-slice border, and the buttons' (see tools/README.md).
 constexpr eng::Image::Border kPanelBorder{48, 48, 48, 48};
-constexpr eng::Image::Border kButtonBorder{52, 52, 52, 48};
 constexpr eng::Image::Border kRibbonBorder{112, 0, 112, 0};
 
 const eng::Color kOutline{0.25f, 0.12f, 0.04f, 1};
@@ -114,8 +113,9 @@ eng::Text* MakeTitle(GameObject* panel, const std::string& title, float width) {
   eng::Image* ribbon = MakeImage(panel, "title", UiArt("ribbon"), {0, top - 10}, {width, 150});
   ribbon->type = eng::Image::Type::Sliced;
   ribbon->border = kRibbonBorder;
-  eng::Text* t = MakeText(ribbon->gameObject(), "txtTitle", title, {0, 14}, {width - 220, 100}, 64);
+  eng::Text* t = MakeText(ribbon->gameObject(), "txtTitle", title, {0, 14}, {width - 200, 100}, 60);
   t->outlineColor = {0.45f, 0.05f, 0.05f, 1};
+  t->horizontalOverflow = eng::Text::HorizontalOverflow::Overflow;
   return t;
 }
 
@@ -146,10 +146,11 @@ eng::Text* MakeText(GameObject* parent, const std::string& name, const std::stri
 eng::Button* MakeButton(GameObject* parent, const std::string& name, const std::string& art,
                         const std::string& label, Vec2 at, Vec2 size) {
   GameObject* go = GameObject::Create(name, parent);
+  // Drawn whole at the picture's own proportions: a stretched middle would show its seams.
+  const eng::Sprite face = UiArt(art);
+  if (const Vec2 px = face.pixelSize(); px.x > 0) size.y = size.x * px.y / px.x;
   Place(go, at, size);
-  auto* img = go->AddComponent<eng::Image>(UiArt(art));
-  img->type = eng::Image::Type::Sliced;
-  img->border = kButtonBorder;
+  auto* img = go->AddComponent<eng::Image>(face);
   auto* bt = go->AddComponent<eng::Button>();
   bt->targetGraphic = img;
   if (!label.empty()) {

@@ -37,6 +37,8 @@ eng::SkeletonAnimation* MakeGiftBox(eng::GameObject* parent, const std::string& 
   go->transform().SetLocalScale({scale, scale, 1});
   auto* anim = go->AddComponent<eng::SkeletonAnimation>(MakeDialogGiftBoxSkeleton());
   anim->useUnscaledTime = true;
+  // The bones are made on first use (a dialog is still hidden here, so Awake has not run).
+  anim->state().SetAnimation(0, "idle", true);
   const auto& bones = anim->skeletonData()->bones();
   for (const eng::BoneData& b : bones) {
     eng::GameObject* bone = anim->FindBone(b.name);
@@ -50,7 +52,6 @@ eng::SkeletonAnimation* MakeGiftBox(eng::GameObject* parent, const std::string& 
       bone->AddComponent<eng::Image>(s)->raycastTarget = false;
     }
   }
-  anim->state().SetAnimation(0, "idle", true);
   go->AddComponent<GiftBoxView>()->anim = anim;
   return anim;
 }

@@ -117,10 +117,10 @@ PropParts AddProp(GameObject* hud, const char* name, const char* icon, float x) 
   return {bt, plus};
 }
 
-// "+10s" rising from the clock when time is added.
+// "+10s" rising from the add-time button when time is added.
 eng::Template Add10sTemplate() {
   return {"objAdd10s", [](GameObject& root) {
-            PlaceAt(&root, {0.5f, 1}, {300, -240}, {220, 110})->WriteTransform({300, 960 - 240});
+            PlaceAt(&root, kBottom, {145, 250}, {220, 110})->WriteTransform({145, 250 - 960});
             root.AddComponent<eng::Image>(eng::Sprites::Load("Sprites/Game/add10s"))->raycastTarget = false;
           }};
 }

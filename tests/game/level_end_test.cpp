@@ -13,6 +13,8 @@
 #include "dialogs/WinDlg.h"
 #include "endlevel_fixture.h"
 #include "engine/core/Random.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "platform/AdjustTokens.h"
 #include "support/GameWorld.h"
 #include "support/LevelText.h"
@@ -106,7 +108,12 @@ TEST(WinDlg, AFirstWinStoresTheResultFliesTheStarsInAndPaysTheGiftOnce) {
   EXPECT_FALSE(Shown(win->imgStar[2])) << "two stars held, two fly in";
   EXPECT_EQ(win->btNext->gameObject()->transform().localScale().x, 0) << "the buttons wait for the gift";
 
-  // The gift box opens and pays one amount of the table.
+  // The gift box draws on the dialog's canvas, bone by bone, and opens to pay one amount.
+  for (const char* bone : {"base", "lid", "glow"}) {
+    eng::GameObject* b = win->objGifSpin->FindBone(bone);
+    ASSERT_TRUE(b) << bone;
+    EXPECT_TRUE(b->GetComponent<eng::Image>() && b->GetComponent<eng::RectTransform>()) << bone;
+  }
   w.Step(2);
   const int paid = win->PaidCoins();
   EXPECT_TRUE(paid == 20 || paid == 30 || paid == 40) << paid;

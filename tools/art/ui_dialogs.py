@@ -18,7 +18,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import make_ui as ui  # noqa: E402
 import pieces as pc  # noqa: E402
-from gfx import (ROOT, SANS_BOLD, C, blur, canvas, cov, m_circle, m_glyph_fit, m_line, m_poly,  # noqa: E402
+from gfx import (ROOT, SANS_BOLD, C, blur, canvas, cov, m_circle, m_glyph_at, m_glyph_fit, m_line, m_poly,  # noqa: E402
                  m_rrect, outline_mask, over_at, paint, save, scaled, sd_circle, shift, vgrad)
 
 OUT = os.path.join(ROOT, "Resources", "Sprites", "Game")
@@ -101,9 +101,10 @@ PROP_INFO = {
 
 
 def prop_info(text):
-    w, h = 700, 120
+    """One line at one size for every prop, so the three read as a set."""
+    w, h = 760, 120
     img = canvas(w, h)
-    m = m_glyph_fit(w, h, text, SANS_BOLD, (10, 22, w - 10, h - 22))
+    m = m_glyph_at(w, h, text, SANS_BOLD, 38, w / 2, h / 2)
     paint(img, outline_mask(m, 3), C("#fff4dc"))
     paint(img, m, C("#6b3410"))
     return img
