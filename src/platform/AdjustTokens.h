@@ -2,7 +2,7 @@
 // Every analytics event token the game sends through OrvanAdSDK::AdjustTrackEvent, in one
 // place and named by what happened. Each token is six lowercase letters and digits; they are
 // configuration of the analytics account, so changing one here changes nothing else.
-// A test checks that every token is well formed and that no two are the same (AllTokens).
+// A test checks that every token is well formed and that no two are the same (kAllTokens).
 
 #include <array>
 #include <string_view>
@@ -105,9 +105,12 @@ constexpr std::string_view FirstPassToken(int nLev) {
   return {};
 }
 
-// Every token above, for checks that look at all of them.
-inline constexpr auto AllTokens() {
-  std::array<std::string_view, 80> all{};
+// Every token above, for checks that look at all of them. Built at compile time, so a token
+// added above without growing the array stops the build (and one left out leaves an empty
+// entry that the token test reports).
+inline constexpr size_t kTokenCount = 80;
+constexpr std::array<std::string_view, kTokenCount> MakeAllTokens() {
+  std::array<std::string_view, kTokenCount> all{};
   size_t n = 0;
   auto add = [&](std::string_view s) { all[n++] = s; };
   add(kVideoRequested);
@@ -139,5 +142,6 @@ inline constexpr auto AllTokens() {
   add(kLoginGiftVideo);
   return all;
 }
+inline constexpr std::array<std::string_view, kTokenCount> kAllTokens = MakeAllTokens();
 
 }  // namespace game::AdjustToken

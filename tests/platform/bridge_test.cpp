@@ -209,7 +209,7 @@ TEST_F(BridgeTest, RatingMarksTheRecordRatedAndAsksForTheStorePage) {
 }
 
 TEST(AdjustTokens, EveryTokenIsSixLowercaseLettersOrDigitsAndNoTwoAreTheSame) {
-  const auto all = tok::AllTokens();
+  const auto& all = tok::kAllTokens;
   std::set<std::string_view> seen;
   for (std::string_view t : all) {
     EXPECT_EQ(t.size(), 6u) << "'" << t << "'";
