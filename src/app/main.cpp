@@ -25,6 +25,7 @@
 #include "screens/ScreenDump.h"
 #include "game/LevelStart.h"
 #include "hud/AudioManager.h"
+#include "hud/GameUI.h"
 #include "player/DataManage.h"
 #include "platform/DesktopPlugin.h"
 
@@ -99,6 +100,7 @@ int main(int argc, char** argv) {
     eng::SceneManager::LoadScene(options->demo ? game::kDemoScene : game::FirstScene());
   }
   game::BigLevel::blOpenAll = options->openAll;
+  game::GameUI::blEditorEnabled = options->editor;
   game::InstallScreenDump();
 
   eng::ScriptPlayer* player = script ? &*script : nullptr;

@@ -31,6 +31,7 @@ const char* LaunchUsage() {
          "  --demo                 open the engine demo scene instead of the game\n"
          "  --open-all             developer: every chapter and level can be chosen\n"
          "  --debug-levels         developer: every level not played yet is open\n"
+         "  --editor               developer: show the level editor's button in the game\n"
          "  --no-plugin            run with no platform plug-in: no ads, purchases or videos\n"
          "  --plugin-demo WHAT     developer: open the desktop plug-in's video, buy or exit screen\n";
 }
@@ -58,6 +59,8 @@ std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& 
       o.demo = true;
     } else if (a == "--open-all") {
       o.openAll = true;
+    } else if (a == "--editor") {
+      o.editor = true;
     } else if (a == "--debug-levels") {
       o.debugLevels = true;
     } else if (a == "--no-plugin") {

@@ -23,6 +23,7 @@ struct LaunchOptions {
   bool demo = false;     // open the engine demo scene instead of the game's loading scene
   bool openAll = false;  // developer: every chapter and level of the selection screens is open
   bool debugLevels = false;  // developer: every level without a stored state is open
+  bool editor = false;       // developer: the game HUD shows the level editor's button
   bool noPlugin = false;   // no platform plug-in: the bridge sends nothing
   std::string pluginDemo;  // developer: "video", "buy" or "exit" opens that plug-in screen at start
 };
