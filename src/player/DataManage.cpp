@@ -155,6 +155,7 @@ void DataManage::SetLifeFull() { PlayerPrefs::SetInt(m_LifeCountKey, m_InitLifeC
 void DataManage::AddLifeCount() {
   const int n = GetLifeCount() + 1;
   if (n > m_InitLifeCount) return;
+  PlayerPrefs::Batch batch;  // the life and its new interval together
   SetTimeWithLife();
   PlayerPrefs::SetInt(m_LifeCountKey, n);
 }
@@ -163,6 +164,7 @@ void DataManage::JianLifeCount() {
   if (TestJianLifeCount() > 0) return;
   const int n = GetLifeCount();
   if (n <= 0) return;
+  PlayerPrefs::Batch batch;
   if (n >= m_InitLifeCount) SetTimeWithLife();
   PlayerPrefs::SetInt(m_LifeCountKey, n - 1);
 }
@@ -184,6 +186,7 @@ int DataManage::GetTimeDaoJiShi() {
   const int64_t elapsed = WholeSeconds(start, now);
   if (elapsed < m_MaxSec) return static_cast<int>(m_MaxSec - elapsed);
   const int64_t lives = std::min<int64_t>(m_InitLifeCount, GetLifeCount() + elapsed / m_MaxSec);
+  PlayerPrefs::Batch batch;  // a life is credited once: with its interval restarted, or not at all
   SetTimeWithLife();
   PlayerPrefs::SetInt(m_LifeCountKey, static_cast<int>(std::max<int64_t>(lives, GetLifeCount())));
   return static_cast<int>(elapsed % m_MaxSec);
@@ -197,6 +200,7 @@ int DataManage::TestJianLifeCount() {
     // The period can never have more left than it had when it was last granted; a grant time
     // in the future means the clock was set back, and the period restarts now with that length.
     if (const auto granted = ReadDate(m_FullLifeGrantDateKey); granted && *granted > now) {
+      PlayerPrefs::Batch batch;
       end = now + (end - *granted);
       WriteDate(m_FullLifeEndDateKey, end);
       WriteDate(m_FullLifeGrantDateKey, now);
@@ -214,6 +218,7 @@ void DataManage::SetFullLifeEndDate(int _nHour) {
     PlayerPrefs::SetInt(m_AlwayFullLifeKey, 1);
     return;
   }
+  PlayerPrefs::Batch batch;
   // Settle a clock set back first, so the period is lengthened from a sane end.
   TestJianLifeCount();
   const DateTime now = UtcNow();
@@ -264,6 +269,7 @@ void DataManage::SetRateShowCount() { PlayerPrefs::SetInt(m_RateShowCountKey, Ge
 int DataManage::GetLoginCount0() const { return PlayerPrefs::GetInt(m_LoginCountKey, -1); }
 
 int DataManage::GetLoginCount() {
+  PlayerPrefs::Batch batch;  // the day's mark and the day of the cycle together
   int count = PlayerPrefs::GetInt(m_LoginCountKey, -1);
   if (count == -1) PlayerPrefs::SetInt(m_LoginCountKey, 0);
   const std::string day = eng::Clock::Current().Now().DayText();
@@ -281,6 +287,7 @@ int DataManage::GetLoginCount() {
 bool DataManage::GetShowDiscountStore() {
   const std::string key = DiscountDayKey();
   if (PlayerPrefs::GetInt(key, 0) != 0) return false;
+  PlayerPrefs::Batch batch;
   WriteDate(m_BuyDiscountStoreStartKey, UtcNow());
   PlayerPrefs::SetInt(key, 1);
   return PlayerPrefs::GetInt(m_BuyDiscountStoreKey, 0) != 1;
@@ -304,6 +311,7 @@ void DataManage::TrackLoginDays() {
   const std::string today = now.DayText();
   const std::string everyDayKey = std::string(m_LoginKeepEveryDayKey) + today;
   const std::string stored = PlayerPrefs::GetString(m_LoginKeepDateKey, "");
+  PlayerPrefs::Batch batch;
   if (stored.empty()) {
     PlayerPrefs::SetString(m_LoginKeepDateKey, today);
     PlayerPrefs::SetInt(m_LoginKeepDayCountKey, 1);

@@ -500,6 +500,48 @@ TEST_F(PrefsTest, KilledInTheMiddleOfWritingKeepsEveryAcknowledgedWrite) {
   }
 }
 
+// Values that belong together are written together: a process killed before the outermost
+// batch ends keeps none of the batch's writes, and one killed after it keeps all of them.
+TEST_F(PrefsTest, ABatchReachesTheDiskWholeOrNotAtAll) {
+  struct Case {
+    const char* name;
+    int killAt;  // 0 inside the inner batch, 1 after the inner one ended, 2 after the outer one
+    bool kept;
+  };
+  for (const Case c : {Case{"inside", 0, false}, Case{"between", 1, false}, Case{"after", 2, true}}) {
+    SCOPED_TRACE(c.name);
+    const fs::path folder = FreshTempFolder("batch");
+    PlayerPrefs::Close();
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      if (!PlayerPrefs::Open(folder)) _exit(3);
+      PlayerPrefs::SetInt("before", 1);
+      {
+        PlayerPrefs::Batch outer;
+        PlayerPrefs::SetInt("life_count_key", 4);
+        {
+          PlayerPrefs::Batch inner;
+          PlayerPrefs::SetString("life_time_key", "2024-01-01 10:00:00");
+          if (PlayerPrefs::GetString("life_time_key") != "2024-01-01 10:00:00") _exit(5);  // seen at once
+          if (c.killAt == 0) raise(SIGKILL);
+        }
+        if (c.killAt == 1) raise(SIGKILL);
+      }
+      raise(SIGKILL);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    ASSERT_TRUE(PlayerPrefs::Open(folder));
+    EXPECT_EQ(PlayerPrefs::GetInt("before"), 1);
+    EXPECT_EQ(PlayerPrefs::HasKey("life_count_key"), c.kept);
+    EXPECT_EQ(PlayerPrefs::HasKey("life_time_key"), c.kept);
+    PlayerPrefs::Close();
+    fs::remove_all(folder);
+  }
+}
+
 TEST(PlayerPrefsFolder, DefaultFolderFollowsXdgThenHome) {
   struct Case {
     const char* xdg;

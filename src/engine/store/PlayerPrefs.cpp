@@ -36,8 +36,13 @@ struct Store {
   bool openTried = false;  // Open() ran, or the lazy in-memory store was made, since the last Close()
   bool failing = false;    // the last statement failed; keeps a broken disk from flooding the log
   bool readOnly = false;   // values copied from a record that cannot be written
+  int batchDepth = 0;      // Batch scopes open
+  bool inBatch = false;    // the outermost Batch began a transaction
 
   void Close(bool checkpoint = true) {
+    if (db && inBatch) sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    inBatch = false;
+    batchDepth = 0;
     for (sqlite3_stmt** st : {&get, &set, &has, &del, &delAll}) {
       sqlite3_finalize(*st);
       *st = nullptr;
@@ -547,6 +552,25 @@ void PlayerPrefs::DeleteAll() {
   if (!Ready(s)) return;
   StatementUse use(s.delAll);
   Report(s, sqlite3_step(s.delAll), "deleting", "all keys");
+}
+
+PlayerPrefs::Batch::Batch() {
+  std::lock_guard lock(Mutex());
+  Store& s = TheStore();
+  if (s.batchDepth++ > 0 || !Ready(s)) return;
+  const int rc = sqlite3_exec(s.db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  s.inBatch = rc == SQLITE_OK;
+  Report(s, rc, "starting", "a batch of writes");
+}
+
+PlayerPrefs::Batch::~Batch() {
+  std::lock_guard lock(Mutex());
+  Store& s = TheStore();
+  if (s.batchDepth == 0 || --s.batchDepth > 0 || !s.inBatch) return;  // a Close() ended it early
+  s.inBatch = false;
+  const int rc = sqlite3_exec(s.db, "COMMIT", nullptr, nullptr, nullptr);
+  Report(s, rc, "committing", "a batch of writes");
+  if (rc != SQLITE_OK) sqlite3_exec(s.db, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 }  // namespace eng

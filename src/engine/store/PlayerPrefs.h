@@ -42,6 +42,17 @@ class PlayerPrefs {
   static void DeleteKey(std::string_view key);
   static void DeleteAll();
   static void Save() {}
+
+  // Writes made while a Batch lives (on any thread) are committed together, with one sync, when
+  // the outermost Batch ends: all of them reach the disk or, if the process dies first, none.
+  // For values that only make sense together (a life credited and its interval restarted).
+  class Batch {
+   public:
+    Batch();
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+  };
 };
 
 }  // namespace eng
