@@ -24,15 +24,33 @@ inline constexpr std::string_view kVideoRequested = "y4jwzh";
 
 // The first time one of these levels starts on this install.
 inline constexpr std::array<LevelToken, 13> kFirstStart = {{
-    {1, "ibpix1"},  {2, "tmumtf"},  {3, "34wawd"},  {4, "w0o25c"},  {5, "jqynzj"},
-    {10, "p7mu52"}, {15, "1tkfnr"}, {20, "c230aa"}, {30, "d9dhds"}, {50, "5jocf4"},
-    {70, "bobo4t"}, {90, "ixes3p"}, {120, "nmqcex"},
+    {1, "ibpix1"},
+    {2, "tmumtf"},
+    {3, "34wawd"},
+    {4, "w0o25c"},
+    {5, "jqynzj"},
+    {10, "p7mu52"},
+    {15, "1tkfnr"},
+    {20, "c230aa"},
+    {30, "d9dhds"},
+    {50, "5jocf4"},
+    {70, "bobo4t"},
+    {90, "ixes3p"},
+    {120, "nmqcex"},
 }};
 
 // The first time one of these levels is won on this install.
 inline constexpr std::array<LevelToken, 10> kFirstPass = {{
-    {1, "j3zk0m"},  {2, "arlncn"},  {3, "emke5f"},  {4, "d9jbob"},  {5, "f09b6u"},
-    {10, "bes0dy"}, {15, "t7llrq"}, {20, "4w3st5"}, {30, "wcm16v"}, {50, "mnp6jv"},
+    {1, "j3zk0m"},
+    {2, "arlncn"},
+    {3, "emke5f"},
+    {4, "d9jbob"},
+    {5, "f09b6u"},
+    {10, "bes0dy"},
+    {15, "t7llrq"},
+    {20, "4w3st5"},
+    {30, "wcm16v"},
+    {50, "mnp6jv"},
 }};
 
 inline constexpr std::string_view kPurchaseCompleted = "ywexh2";
@@ -46,11 +64,18 @@ inline constexpr std::string_view kPurchaseDuringGame = "z0zfz7";
 // ---- Player record: consecutive days of play ----
 // The streak reaching day 2, 3, 4, 5.
 inline constexpr std::array<DayToken, 4> kLoginStreakDay = {{
-    {2, "3d9eef"}, {3, "0qpwt8"}, {4, "7cz2w6"}, {5, "d5r5jt"},
+    {2, "3d9eef"},
+    {3, "0qpwt8"},
+    {4, "7cz2w6"},
+    {5, "d5r5jt"},
 }};
 // Coming back after this many days with a streak of one.
 inline constexpr std::array<DayToken, 5> kLoginReturnAfter = {{
-    {2, "qosb7i"}, {5, "d2fedp"}, {7, "xtfqcw"}, {15, "08e7wl"}, {30, "viv6h3"},
+    {2, "qosb7i"},
+    {5, "d2fedp"},
+    {7, "xtfqcw"},
+    {15, "08e7wl"},
+    {30, "viv6h3"},
 }};
 
 // ---- Lives ----

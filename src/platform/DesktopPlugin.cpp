@@ -15,11 +15,20 @@ namespace {
 
 // Placements that would draw an advert on a phone; here they draw nothing.
 constexpr std::array<std::string_view, 15> kAdPlacements = {
-    "HideSplash",          "ShowBanner",          "HideBanner",
-    "on_FullScreen",       "on_HideHomeShowInterstitial",
-    "on_ShowPauseDlgAd0",  "on_ShowPauseDlgAd1",  "on_ShowWinDlgAd0",
-    "on_ShowWinDlgAd1",    "on_ShowFailDlgAd0",   "on_ShowFailDlgAd1",
-    "on_ShowNativeAd",     "on_HideNativeAd",     "on_ShowIcon",
+    "HideSplash",
+    "ShowBanner",
+    "HideBanner",
+    "on_FullScreen",
+    "on_HideHomeShowInterstitial",
+    "on_ShowPauseDlgAd0",
+    "on_ShowPauseDlgAd1",
+    "on_ShowWinDlgAd0",
+    "on_ShowWinDlgAd1",
+    "on_ShowFailDlgAd0",
+    "on_ShowFailDlgAd1",
+    "on_ShowNativeAd",
+    "on_HideNativeAd",
+    "on_ShowIcon",
     "on_HideIconAd",
 };
 

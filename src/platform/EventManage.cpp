@@ -32,8 +32,7 @@ void EventManage::Awake() {
   RegisterMessage("onBuyComplete", [this](const std::string& s) { onBuyComplete(s); });
   RegisterMessage("BuyCoinsCancel", [this](const std::string& s) { BuyCoinsCancel(s); });
   RegisterMessage("BuyCoinsByInvalid", [this](const std::string& s) { BuyCoinsByInvalid(s); });
-  RegisterMessage("BuyCoinsOk_IOS_CallBack",
-                  [this](const std::string& s) { BuyCoinsOk_IOS_CallBack(s); });
+  RegisterMessage("BuyCoinsOk_IOS_CallBack", [this](const std::string& s) { BuyCoinsOk_IOS_CallBack(s); });
   RegisterMessage("UpdateRankScore", [this](const std::string& s) { UpdateRankScore(s); });
   RegisterMessage("GAPurchase", [this](const std::string& s) { GAPurchase(s); });
 }
@@ -49,8 +48,7 @@ void EventManage::PlayVideo(std::function<void()> onComplete) {
   OrvanAdSDK::PlayVideo("");
 }
 
-void EventManage::onBuy(int nIndex, std::function<void(int)> onComplete,
-                        std::function<void(int)> onError) {
+void EventManage::onBuy(int nIndex, std::function<void(int)> onComplete, std::function<void(int)> onError) {
   actionBuyComplete = std::move(onComplete);
   actionBuyError = std::move(onError);
   OrvanAdSDK::onBuyCoins(nIndex);
@@ -115,8 +113,7 @@ void EventManage::GAPurchase(const std::string&) {}
 // HTTP error page, shows that the connection works; only no answer at all (refused, no route,
 // timed out) counts as no connection.
 eng::Task EventManage::TestConnect() {
-  std::shared_ptr<eng::WebRequest> request =
-      eng::WebRequest::Get(strTestConnectUrl, flTestConnectTimeout);
+  std::shared_ptr<eng::WebRequest> request = eng::WebRequest::Get(strTestConnectUrl, flTestConnectTimeout);
   eng::WaitUntil answered([request] { return request->IsDone(); });
   co_await answered;
   const bool failed = request->status() == 0;

@@ -143,8 +143,6 @@ void OrvanAdSDK::SetUmeng(int nLev, int nType) {
   AndroidCall("SetUmengWin", {nLev, nType});
 }
 
-void OrvanAdSDK::AdjustTrackEvent(const std::string& strID) {
-  AndroidCall("SetAdjustEvent", {strID});
-}
+void OrvanAdSDK::AdjustTrackEvent(const std::string& strID) { AndroidCall("SetAdjustEvent", {strID}); }
 
 }  // namespace game

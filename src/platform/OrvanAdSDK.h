@@ -24,8 +24,7 @@ struct NativeAdRequest {
 class OrvanAdSDK {
  public:
   static inline bool isSDK = true;  // master switch: false keeps every call from the plug-in
-  static inline std::string strAndroidClassPackNameSDK =
-      "com.tallowfen.brindlequartz.free.OrvanAdSDK";
+  static inline std::string strAndroidClassPackNameSDK = "com.tallowfen.brindlequartz.free.OrvanAdSDK";
 
   // Dispatch primitives.
   static void AndroidCall(const std::string& method);

@@ -40,13 +40,9 @@ void Append(const char* dir, const std::string& method, nlohmann::json args, nlo
   if (file.empty()) return;
   // Milliseconds are plenty to read an order of events by.
   const double t = std::round(eng::Time::unscaledTime() * 1000) / 1000;
-  nlohmann::ordered_json line = {{"t", t},
-                         {"dir", dir},
-                         {"method", method},
-                         {"args", std::move(args)},
-                         {"result", std::move(result)}};
-  const std::string text =
-      line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+  nlohmann::ordered_json line = {
+      {"t", t}, {"dir", dir}, {"method", method}, {"args", std::move(args)}, {"result", std::move(result)}};
+  const std::string text = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
   std::FILE* f = std::fopen(file.c_str(), "ab");
   if (!f) {
     static bool said = false;

@@ -39,8 +39,8 @@ Image* MakePanel(GameObject* parent, const char* name, const char* art, Vec2 siz
   return panel;
 }
 
-Text* MakeLabel(GameObject* parent, const char* name, std::string text, float size, Vec2 at,
-                Vec2 box, eng::Color color = eng::Color::White(), bool bold = false) {
+Text* MakeLabel(GameObject* parent, const char* name, std::string text, float size, Vec2 at, Vec2 box,
+                eng::Color color = eng::Color::White(), bool bold = false) {
   Text* t = eng::ui::CreateText(name, parent, std::move(text), size, box);
   t->rectTransform()->anchoredPosition = at;
   t->alignment = Text::Anchor::MiddleCenter;
@@ -50,8 +50,8 @@ Text* MakeLabel(GameObject* parent, const char* name, std::string text, float si
   return t;
 }
 
-Button* MakeWideButton(GameObject* parent, const char* name, const char* art, std::string label,
-                       Vec2 at, Vec2 size = {560, 140}) {
+Button* MakeWideButton(GameObject* parent, const char* name, const char* art, std::string label, Vec2 at,
+                       Vec2 size = {560, 140}) {
   Button* b = eng::ui::CreateButton(name, parent, Art(art), std::move(label), size);
   Image* face = b->GetComponent<Image>();
   face->type = Image::Type::Sliced;
@@ -75,8 +75,8 @@ Text* MakeRibbon(GameObject* parent, const std::string& title, float y) {
   ribbon->border = {112, 0, 112, 0};
   ribbon->rectTransform()->anchoredPosition = {0, y};
   ribbon->raycastTarget = false;
-  Text* t = MakeLabel(ribbon->gameObject(), "txtTitle", title, 56, {0, 10}, {600, 80},
-                      eng::Color::White(), true);
+  Text* t =
+      MakeLabel(ribbon->gameObject(), "txtTitle", title, 56, {0, 10}, {600, 80}, eng::Color::White(), true);
   t->outlineWidth = 4;
   t->outlineColor = {0.45f, 0.12f, 0.1f, 1};
   return t;
@@ -155,8 +155,7 @@ void PluginOverlay::Build() {
   coin->rectTransform()->anchoredPosition = {0, 320};
   coin->raycastTarget = false;
   txtProduct = MakeLabel(p, "txtProduct", "", 64, {0, 190}, {820, 90}, {0.35f, 0.2f, 0.1f, 1}, true);
-  MakeLabel(p, "txtInfo", "Choose how the store answers.", 38, {0, 105}, {820, 60},
-            {0.45f, 0.32f, 0.22f, 1});
+  MakeLabel(p, "txtInfo", "Choose how the store answers.", 38, {0, 105}, {820, 60}, {0.45f, 0.32f, 0.22f, 1});
   btBuy = MakeWideButton(p, "btBuy", "button_green", "Buy", {0, -40});
   btCancel = MakeWideButton(p, "btCancel", "button_grey", "Cancel", {0, -210});
   btFail = MakeWideButton(p, "btFail", "button_orange", "Fail", {0, -380});

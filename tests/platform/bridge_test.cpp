@@ -35,8 +35,10 @@ const std::vector<AdCase>& AdCases() {
       {"ShowFullScreen", [] { OrvanAdSDK::ShowFullScreen(); }, "on_FullScreen", AdCase::SkippedWhenPaid},
       {"HideHomeShowInterstitial", [] { OrvanAdSDK::HideHomeShowInterstitial(); },
        "on_HideHomeShowInterstitial", AdCase::OnlyWhenPaid},
-      {"ShowPauseDlgAd0", [] { OrvanAdSDK::ShowPauseDlgAd0(); }, "on_ShowPauseDlgAd0", AdCase::SkippedWhenPaid},
-      {"ShowPauseDlgAd1", [] { OrvanAdSDK::ShowPauseDlgAd1(); }, "on_ShowPauseDlgAd1", AdCase::SkippedWhenPaid},
+      {"ShowPauseDlgAd0", [] { OrvanAdSDK::ShowPauseDlgAd0(); }, "on_ShowPauseDlgAd0",
+       AdCase::SkippedWhenPaid},
+      {"ShowPauseDlgAd1", [] { OrvanAdSDK::ShowPauseDlgAd1(); }, "on_ShowPauseDlgAd1",
+       AdCase::SkippedWhenPaid},
       {"ShowWinDlgAd0", [] { OrvanAdSDK::ShowWinDlgAd0(); }, "on_ShowWinDlgAd0", AdCase::SkippedWhenPaid},
       {"ShowWinDlgAd1", [] { OrvanAdSDK::ShowWinDlgAd1(); }, "on_ShowWinDlgAd1", AdCase::SkippedWhenPaid},
       {"ShowFailDlgAd0", [] { OrvanAdSDK::ShowFailDlgAd0(); }, "on_ShowFailDlgAd0", AdCase::SkippedWhenPaid},
@@ -219,7 +221,8 @@ TEST(AdjustTokens, EveryTokenIsSixLowercaseLettersOrDigitsAndNoTwoAreTheSame) {
   // The bridge's own events: 1 video + 13 first starts + 10 first passes + 1 + 6 + 1 + 1.
   EXPECT_EQ(1 + tok::kFirstStart.size() + tok::kFirstPass.size() + 1 + tok::kNthPurchase.size() + 1 + 1, 33u);
   EXPECT_EQ(tok::kLoginStreakDay.size() + tok::kLoginReturnAfter.size(), 9u);
-  for (int lev : {1, 2, 3, 4, 5, 10, 15, 20, 30, 50, 70, 90, 120}) EXPECT_FALSE(tok::FirstStartToken(lev).empty());
+  for (int lev : {1, 2, 3, 4, 5, 10, 15, 20, 30, 50, 70, 90, 120})
+    EXPECT_FALSE(tok::FirstStartToken(lev).empty());
   for (int lev : {6, 0, -1, 121, 240}) EXPECT_TRUE(tok::FirstStartToken(lev).empty()) << lev;
   for (int lev : {70, 90, 120, 6}) EXPECT_TRUE(tok::FirstPassToken(lev).empty()) << lev;
 }

@@ -185,7 +185,8 @@ TEST_F(DesktopPluginTest, WithoutAPluginNoVideoOrPurchaseEverCompletes) {
   int watched = 0;
   EXPECT_FALSE(receiver->HasVideo());
   receiver->PlayVideo([&] { ++watched; });
-  receiver->onBuy(2, [&](int) { ++watched; }, [&](int) { ++watched; });
+  receiver->onBuy(
+      2, [&](int) { ++watched; }, [&](int) { ++watched; });
   world.Step(PluginOverlay::kVideoSeconds * 2);
   EXPECT_EQ(watched, 0);
   EXPECT_FALSE(overlay());

@@ -22,9 +22,10 @@ namespace fs = std::filesystem;
 namespace {
 
 int RunGame(const std::string& args) {
-  const std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy TILELINK_RESOURCES='" TILELINK_SOURCE_DIR
-                          "/Resources' timeout 60 '" TILELINK_BINARY "' " +
-                          args + " >/dev/null 2>&1";
+  const std::string cmd =
+      "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy TILELINK_RESOURCES='" TILELINK_SOURCE_DIR
+      "/Resources' timeout 60 '" TILELINK_BINARY "' " +
+      args + " >/dev/null 2>&1";
   const int raw = std::system(cmd.c_str());
   return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 }
@@ -76,7 +77,8 @@ TEST_F(PluginRun, AFreshStartMakesTheRecordsCallsInOrder) {
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines[0]["method"], "SetLevel");
   EXPECT_EQ(lines[0]["args"], nlohmann::json::parse("[1]")) << "one level is open on a fresh record";
-  EXPECT_EQ(StartUp(Methods()), (std::vector<std::string>{"SetLevel", "on_FullScreen", "ShowBanner", "HideSplash"}));
+  EXPECT_EQ(StartUp(Methods()),
+            (std::vector<std::string>{"SetLevel", "on_FullScreen", "ShowBanner", "HideSplash"}));
   for (const auto& j : lines) {
     EXPECT_EQ(j["dir"], "call");
     EXPECT_TRUE(j["t"].is_number());
@@ -88,7 +90,8 @@ TEST_F(PluginRun, APaidPlayerStartsWithoutAdRequests) {
   eng::PlayerPrefs::SetFloat("buy_dollar_count_key", 0.99f);
   bridgetest::UseFreshStore();  // back to the tests' own store
   ASSERT_EQ(RunGame("--headless --frames 30" + Data()), 0);
-  EXPECT_EQ(StartUp(Methods()), (std::vector<std::string>{"SetLevel", "on_HideHomeShowInterstitial", "HideSplash"}));
+  EXPECT_EQ(StartUp(Methods()),
+            (std::vector<std::string>{"SetLevel", "on_HideHomeShowInterstitial", "HideSplash"}));
 }
 
 TEST_F(PluginRun, WithoutAPluginNothingIsCalledOrLogged) {
@@ -100,7 +103,8 @@ TEST_F(PluginRun, WithoutAPluginNothingIsCalledOrLogged) {
 TEST_F(PluginRun, PressingBuyOnTheDesktopStoreCompletesThePurchase) {
   // The confirm panel's Buy button, in the canvas coordinates a script taps.
   std::ofstream(dir / "buy.txt") << "1.0 tap 540 970\n2.0 end\n";
-  ASSERT_EQ(RunGame("--headless --plugin-demo buy --script '" + (dir / "buy.txt").string() + "'" + Data()), 0);
+  ASSERT_EQ(RunGame("--headless --plugin-demo buy --script '" + (dir / "buy.txt").string() + "'" + Data()),
+            0);
   const auto lines = Lines();
   size_t back = 0;
   while (back < lines.size() && lines[back]["dir"] != "back") ++back;

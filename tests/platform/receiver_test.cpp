@@ -31,7 +31,10 @@ class ReceiverTest : public BridgeTest {
   std::vector<std::string> seen;
   void Buy(int nIndex) {
     receiver->onBuy(
-        nIndex, [this](int n) { seen.push_back("done:" + std::to_string(n) + " after " + std::to_string(plugin->Tokens().size())); },
+        nIndex,
+        [this](int n) {
+          seen.push_back("done:" + std::to_string(n) + " after " + std::to_string(plugin->Tokens().size()));
+        },
         [this](int code) { seen.push_back("error:" + std::to_string(code)); });
   }
   void Deliver(const std::string& method, const std::string& arg) {
@@ -48,7 +51,8 @@ TEST_F(ReceiverTest, APurchaseGrantsFirstThenCountsAndReportsIt) {
   plugin->calls.clear();
   Deliver("onBuyComplete", "4");
   EXPECT_EQ(seen, (std::vector<std::string>{"done:4 after 0"})) << "the goods come before the events";
-  EXPECT_EQ(plugin->Tokens(), (std::vector<std::string>{Str(tok::kPurchaseCompleted), Str(tok::kNthPurchase[0])}));
+  EXPECT_EQ(plugin->Tokens(),
+            (std::vector<std::string>{Str(tok::kPurchaseCompleted), Str(tok::kNthPurchase[0])}));
   EXPECT_EQ(eng::PlayerPrefs::GetInt("OncePayUser", 0), 1);
 }
 
@@ -57,8 +61,9 @@ TEST_F(ReceiverTest, TheSeventhAndTwentiethPurchaseBothSendTheLaterToken) {
     int before;
     std::string_view token;
   };
-  for (const Case c : {Case{1, tok::kNthPurchase[1]}, Case{5, tok::kNthPurchase[5]}, Case{6, tok::kSeventhOrLaterPurchase},
-                       Case{19, tok::kSeventhOrLaterPurchase}, Case{-3, tok::kSeventhOrLaterPurchase}}) {
+  for (const Case c :
+       {Case{1, tok::kNthPurchase[1]}, Case{5, tok::kNthPurchase[5]}, Case{6, tok::kSeventhOrLaterPurchase},
+        Case{19, tok::kSeventhOrLaterPurchase}, Case{-3, tok::kSeventhOrLaterPurchase}}) {
     SCOPED_TRACE(c.before);
     eng::PlayerPrefs::SetInt("OncePayUser", c.before);
     plugin->calls.clear();
@@ -77,8 +82,8 @@ TEST_F(ReceiverTest, ACompletionWithNoStoredActionIsStillCounted) {
 TEST_F(ReceiverTest, AProductIndexThatIsNotAPlainNumberDropsTheMessage) {
   Buy(1);
   plugin->calls.clear();
-  for (const char* bad : {"", "-1", "+1", " 1", "1 ", "1x", "0x1", "1.0", "2147483648", "99999999999999999999",
-                          "\xEF\xBC\x91", "1\n", "one"}) {
+  for (const char* bad : {"", "-1", "+1", " 1", "1 ", "1x", "0x1", "1.0", "2147483648",
+                          "99999999999999999999", "\xEF\xBC\x91", "1\n", "one"}) {
     SCOPED_TRACE(std::string("'") + bad + "'");
     LogCapture log;
     Deliver("onBuyComplete", bad);
@@ -128,9 +133,9 @@ TEST_F(ReceiverTest, AnInvalidPurchaseReportsCodeTwoAtOnce) {
 TEST_F(ReceiverTest, MessagesNamingOtherMethodsOrOtherObjectsAreLoggedAndDropped) {
   Buy(3);
   LogCapture log;
-  Deliver("onBuy", "3");           // a game-side operation, not one the plug-in may call
-  Deliver("onBuyCoins", "3");      // not a receiver method
-  Deliver("PlayVideo", "");        // the request, not the completion
+  Deliver("onBuy", "3");       // a game-side operation, not one the plug-in may call
+  Deliver("onBuyCoins", "3");  // not a receiver method
+  Deliver("PlayVideo", "");    // the request, not the completion
   SendMessageByName("EventManager", "onBuyComplete", "3");  // not the receiver
   SendMessageByName("AudioManager", "onBuyComplete", "3");
   world.Frame();
@@ -245,7 +250,8 @@ TEST_F(ProbeTest, AHostThatNeverAnswersTimesOutAsNoConnection) {
 
 TEST(ReceiverInGame, APurchaseDuringALevelSendsTheInGameEvent) {
   auto plugin = std::make_shared<bridgetest::RecordingPlugin>();
-  GameWorld w = GameWorld::WithRecord(leveltext::Record({leveltext::Cell(1, 1, 5), leveltext::Cell(3, 1, 5)}));
+  GameWorld w =
+      GameWorld::WithRecord(leveltext::Record({leveltext::Cell(1, 1, 5), leveltext::Cell(3, 1, 5)}));
   game::PluginHost::UnregisterAll();
   game::PluginHost::Register(game::OrvanAdSDK::strAndroidClassPackNameSDK, plugin);
   game::EventManage::Ensure();

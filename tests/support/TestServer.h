@@ -97,7 +97,7 @@ class TestServer {
 };
 
 inline std::string Response(int status, const std::string& reason, const std::string& body,
-                     const std::string& extra = {}) {
+                            const std::string& extra = {}) {
   return "HTTP/1.1 " + std::to_string(status) + " " + reason +
          "\r\nContent-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n" + extra + "\r\n" +
          body;
