@@ -29,7 +29,7 @@ void Burst(const eng::Template& t, eng::Vec3 at, float lifetime) {
 
 constexpr float kBurstLife = 1;  // seconds a clearing burst lives
 constexpr float kTrailLife = 2;  // seconds a landed trail lives on, so its sparks fade out
-constexpr int kTrailSparks = 3;  // sparks a flying trail leaves behind each frame
+constexpr int kTrailSparks = 10;  // sparks a flying trail leaves behind each frame
 
 }  // namespace
 
@@ -49,11 +49,18 @@ eng::Task Board::FlyTrail(int nIndex, eng::Ref<eng::GameObject> trail, TrailTarg
   eng::Tween flight;
   if (trail) {
     trail->SetActive(true);
+    // The sparks are spread along the stretch flown since the last frame, so the trail reads as
+    // one streak however fast it flies.
     flight = eng::Tweens::To([trail] { return trail ? trail->transform().position() : eng::Vec3{}; },
-                             [trail](eng::Vec3 v) {
+                             [trail, from = trail->transform().position()](eng::Vec3 v) mutable {
                                if (!trail) return;
+                               auto* sparks = trail->GetComponent<eng::ParticleBurst>();
+                               for (int k = 1; sparks && k <= kTrailSparks; ++k) {
+                                 trail->transform().SetPosition(from + (v - from) * (static_cast<float>(k) / kTrailSparks));
+                                 sparks->Emit(1);
+                               }
                                trail->transform().SetPosition(v);
-                               if (auto* sparks = trail->GetComponent<eng::ParticleBurst>()) sparks->Emit(kTrailSparks);
+                               from = v;
                              },
                              land, kTrailFlight)
                  .SetEase(eng::Ease::Linear)

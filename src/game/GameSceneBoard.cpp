@@ -75,8 +75,13 @@ void BuildBoardTemplates(Board& board, const Sprite& tileBack, const Sprite& car
                                    "Game", 0);
                        }};
   board.blockClearTemplate = BurstTemplate("blockClearTemplate", {});
-  board.iceClearTemplate = BurstTemplate(
-      "iceClearTemplate", {.count = 20, .start = {0.8f, 0.95f, 1, 1}, .end = {0.5f, 0.8f, 1, 0}});
+  // Shards of ice, cyan enough to read against the white tiles.
+  board.iceClearTemplate = BurstTemplate("iceClearTemplate", {.count = 30,
+                                                              .lifetime = 0.7f,
+                                                              .size = 0.2f,
+                                                              .start = {0.55f, 0.9f, 1, 1},
+                                                              .end = {0.25f, 0.65f, 1, 0},
+                                                              .box = {0.6f, 0.7f}});
   board.stoneClearTemplate = BurstTemplate(
       "stoneClearTemplate", {.count = 20, .start = {0.85f, 0.8f, 0.7f, 1}, .end = {0.5f, 0.45f, 0.4f, 0}});
   board.heChengActionTemplate = BurstTemplate("heChengActionTemplate", {.count = 60,
@@ -87,11 +92,14 @@ void BuildBoardTemplates(Board& board, const Sprite& tileBack, const Sprite& car
                                                                         .start = {1, 1, 0.8f, 1},
                                                                         .end = {1, 0.7f, 0.3f, 0},
                                                                         .gravity = {0, 0}});
-  board.trailingTemplate = BurstTemplate("trailingTemplate", {.count = 12,
-                                                              .lifetime = 0.4f,
+  // A comet of bright sparks: the board emits more along the flight.
+  board.trailingTemplate = BurstTemplate("trailingTemplate", {.count = 16,
+                                                              .lifetime = 0.45f,
                                                               .speedMin = 0.1f,
-                                                              .speedMax = 0.4f,
-                                                              .size = 0.2f,
+                                                              .speedMax = 0.5f,
+                                                              .size = 0.3f,
+                                                              .start = {1, 1, 0.85f, 1},
+                                                              .end = {1, 0.55f, 0.15f, 0},
                                                               .gravity = {0, 0},
                                                               .box = {0.05f, 0.05f},
                                                               .hidden = true});
