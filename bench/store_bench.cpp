@@ -39,6 +39,18 @@ void BM_PlayerPrefsSetInt(benchmark::State& state) {
 }
 BENCHMARK(BM_PlayerPrefsSetInt)->UseRealTime();
 
+// Two values that belong together (a life and its interval) in one batch: one sync for both.
+void BM_PlayerPrefsTwoWritesInABatch(benchmark::State& state) {
+  PrefsFolder folder;
+  int value = 0;
+  for (auto _ : state) {
+    eng::PlayerPrefs::Batch batch;
+    eng::PlayerPrefs::SetInt("life_count_key", ++value);
+    eng::PlayerPrefs::SetString("life_time_key", "2024-01-01 10:00:00");
+  }
+}
+BENCHMARK(BM_PlayerPrefsTwoWritesInABatch)->UseRealTime();
+
 void BM_PlayerPrefsGetInt(benchmark::State& state) {
   PrefsFolder folder;
   eng::PlayerPrefs::SetInt("coins", 42);
