@@ -1,4 +1,6 @@
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <map>
 
@@ -23,7 +25,13 @@ std::filesystem::path& LogFolder() {
   return folder;
 }
 
+// A float argument is written as its shortest text (0.1, not 0.10000000149011612).
 nlohmann::json ToJson(const PluginArg& a) {
+  if (const float* f = std::get_if<float>(&a)) {
+    char buf[32];
+    const auto end = std::to_chars(buf, buf + sizeof buf, *f).ptr;
+    return std::strtod(std::string(buf, end).c_str(), nullptr);
+  }
   return std::visit([](const auto& v) { return nlohmann::json(v); }, a);
 }
 

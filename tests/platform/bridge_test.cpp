@@ -230,7 +230,7 @@ TEST(AdjustTokens, EveryTokenIsSixLowercaseLettersOrDigitsAndNoTwoAreTheSame) {
 TEST_F(BridgeTest, EveryCallIsLoggedAsOneJsonLine) {
   plugin->intAnswers["hasVideo"] = 1;
   world.Step(0.5f);
-  OrvanAdSDK::ShowNativeAd(12.5f, 2, "p");
+  OrvanAdSDK::ShowNativeAd(12.1f, 2, "p");
   OrvanAdSDK::HasVideo("");
   OrvanAdSDK::AdjustTrackEvent("tok\"en\n");  // quoted safely
   game::PluginHost::SendBack("onBuyComplete", "3");
@@ -244,7 +244,7 @@ TEST_F(BridgeTest, EveryCallIsLoggedAsOneJsonLine) {
   ASSERT_EQ(lines.size(), 4u);
   EXPECT_EQ(lines[0]["dir"], "call");
   EXPECT_EQ(lines[0]["method"], "on_ShowNativeAd");
-  EXPECT_EQ(lines[0]["args"], nlohmann::json::parse("[12.5, 2]"));
+  EXPECT_EQ(lines[0]["args"], nlohmann::json::parse("[12.1, 2]")) << "a float as it was written";
   EXPECT_TRUE(lines[0]["result"].is_null());
   EXPECT_NEAR(lines[0]["t"].get<double>(), 0.5, 0.02);
   EXPECT_EQ(lines[1]["result"], 1);
