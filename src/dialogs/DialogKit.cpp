@@ -172,12 +172,12 @@ eng::Button* MakeRoundButton(GameObject* parent, const std::string& name, const 
 }
 
 eng::Button* MakeCoinButton(GameObject* parent, const std::string& name, Vec2 at) {
-  eng::Button* bt = MakeButton(parent, name, "button_blue", "", at, {340, 110});
+  eng::Button* bt = MakeButton(parent, name, "button_blue", "", at, {300, 110});
   GameObject* go = bt->gameObject();
-  MakeImage(go, "coin", UiArt("coin"), {-130, 4}, {84, 84});
-  eng::Text* gold = MakeText(go, "txtGold", "0", {0, 6}, {190, 80}, 48);
+  MakeImage(go, "coin", UiArt("coin"), {-112, 4}, {78, 78});
+  eng::Text* gold = MakeText(go, "txtGold", "0", {0, 6}, {170, 70}, 44);
   gold->outlineColor = {0.05f, 0.15f, 0.35f, 1};
-  MakeImage(go, "plus", UiArt("plus"), {140, 4}, {60, 60});
+  MakeImage(go, "plus", UiArt("plus"), {118, 4}, {54, 54});
   return bt;
 }
 

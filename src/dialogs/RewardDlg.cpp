@@ -138,7 +138,7 @@ RewardDlg* BuildRewardDlg(GameObject* parent) {
   auto* dlg = d.root->AddComponent<RewardDlg>();
   MakeTitle(d.panel, "Video Gift");
   GameObject* gift = GameObject::Create("gift", d.panel);
-  Place(gift, {0, -90}, {0, 0});
+  Place(gift, {0, -60}, {0, 0});
   dlg->objGifBox = MakeGiftBox(gift, "objGifBox", {0, 0}, 250);
   GameObject* icon = GameObject::Create("objIcon", gift);
   Place(icon, {0, 300}, {120, 120});
@@ -148,8 +148,8 @@ RewardDlg* BuildRewardDlg(GameObject* parent) {
   count->alignment = eng::Text::Anchor::MiddleLeft;
   icon->SetActive(false);
   dlg->objIcon = icon;
-  dlg->btBuyCoins = MakeCoinButton(d.panel, "btBuyCoins", {0, -290});
-  dlg->btClaim = MakeButton(d.panel, "btClaim", "button_green", "Claim", {0, -420}, {380, 150});
+  dlg->btBuyCoins = MakeCoinButton(d.panel, "btBuyCoins", {0, -262});
+  dlg->btClaim = MakeButton(d.panel, "btClaim", "button_green", "Claim", {0, -418}, {380, 150});
   return dlg;
 }
 
