@@ -10,6 +10,7 @@
 #include "engine/backend/headless/RecordingRenderer.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
+#include "engine/net/WebRequest.h"
 #include "engine/res/Resources.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Canvas.h"
@@ -19,6 +20,7 @@
 #include "platform/PluginOverlay.h"
 #include "support/EnvGuard.h"
 #include "support/LogCapture.h"
+#include "support/TestServer.h"
 
 using game::EventManage;
 using game::OrvanAdSDK;
@@ -36,7 +38,10 @@ class DesktopPluginTest : public ::testing::Test {
     receiver = EventManage::Instance();
     ASSERT_TRUE(receiver);
   }
-  void TearDown() override { game::PluginHost::UnregisterAll(); }
+  void TearDown() override {
+    game::PluginHost::UnregisterAll();
+    EventManage::strTestConnectUrl = oldUrl;
+  }
 
   // A press and release on the middle of a widget, as the player's finger does it.
   void Tap(const eng::Ref<eng::Button>& bt) {
@@ -62,6 +67,7 @@ class DesktopPluginTest : public ::testing::Test {
   eng::InputSystem input{world.engine()};
   EventManage* receiver = nullptr;
   std::vector<std::string> seen;
+  std::string oldUrl = EventManage::strTestConnectUrl;
 };
 
 }  // namespace
@@ -107,11 +113,12 @@ TEST_F(DesktopPluginTest, ThePurchasePanelAnswersWithEachOfItsButtons) {
     const char* button;
     std::vector<std::string> want;
   };
-  // Cancel runs the probe; a host that cannot be reached makes the answer "no connection".
+  // Cancel runs the probe; a web host that answers makes it the player's own cancel.
   EnvGuard noProxy("no_proxy");
   noProxy.Set("127.0.0.1");
-  EventManage::strTestConnectUrl = "http://127.0.0.1:1/";
-  const Case cases[] = {{"Buy", {"done:6"}}, {"Cancel", {"error:2"}}, {"Fail", {"error:2"}}};
+  testnet::TestServer host(testnet::Response(200, "OK", "up"));
+  EventManage::strTestConnectUrl = host.url("/");
+  const Case cases[] = {{"Buy", {"done:6"}}, {"Cancel", {"error:1"}}, {"Fail", {"error:2"}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.button);
     seen.clear();
@@ -124,7 +131,10 @@ TEST_F(DesktopPluginTest, ThePurchasePanelAnswersWithEachOfItsButtons) {
     const std::string b = c.button;
     Tap(b == "Buy" ? overlay()->btBuy : b == "Cancel" ? overlay()->btCancel : overlay()->btFail);
     EXPECT_FALSE(overlay()->PurchaseShown());
-    for (int i = 0; i < 600 && seen.empty(); ++i) world.Frame();
+    for (int i = 0; i < 600 && seen.empty(); ++i) {
+      eng::WebRequest::WaitForActivity(10);
+      world.Frame();
+    }
     EXPECT_EQ(seen, c.want);
   }
   const auto back = BackMessages();
@@ -134,7 +144,6 @@ TEST_F(DesktopPluginTest, ThePurchasePanelAnswersWithEachOfItsButtons) {
   EXPECT_NE(back[1].find("\"BuyCoinsCancel\""), std::string::npos);
   EXPECT_NE(back[2].find("\"BuyCoinsByInvalid\""), std::string::npos);
   EXPECT_EQ(eng::PlayerPrefs::GetInt("OncePayUser", 0), 1);
-  EventManage::strTestConnectUrl = "https://www.example.com/";
 }
 
 TEST_F(DesktopPluginTest, TheOverlayStaysAboveEverythingAndCatchesPresses) {
