@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "dialogs/PopDlgBase.h"
 #include "engine/render/Sprites.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/ui/Canvas.h"
@@ -25,6 +26,11 @@ const eng::Color kOutline{0.25f, 0.12f, 0.04f, 1};
 }  // namespace game::dlgkit
 
 namespace game {
+
+void SlideGuard::Update() {
+  const auto* pop = gameObject()->GetComponent<PopDlgBase>();
+  if (auto* group = gameObject()->GetComponent<eng::CanvasGroup>()) group->interactable = !pop || !pop->IsMoving();
+}
 
 void IdlePulse::SetOn(bool on) {
   if (blOn == on) return;
@@ -96,6 +102,8 @@ DialogParts MakeDialog(GameObject* parent, const std::string& name, Vec2 size, f
   eng::RectTransform::Of(root)->Stretch();
   auto* dim = root->AddComponent<eng::Image>();
   dim->color = {0.02f, 0.03f, 0.08f, 0.62f};  // catches every press behind the dialog
+  root->AddComponent<eng::CanvasGroup>();
+  root->AddComponent<SlideGuard>();
   GameObject* panel = GameObject::Create("obj", root);
   Place(panel, {0, panelY}, size);
   // One dialog look for both skins, a touch warmer over the fruit board.
@@ -153,6 +161,7 @@ eng::Button* MakeButton(GameObject* parent, const std::string& name, const std::
   auto* img = go->AddComponent<eng::Image>(face);
   auto* bt = go->AddComponent<eng::Button>();
   bt->targetGraphic = img;
+  bt->disabledColor = bt->normalColor;  // no grey flash while the dialog slides
   if (!label.empty()) {
     eng::Text* t = MakeText(go, "Text", label, {0, 6}, {size.x - 40, size.y - 30}, size.y * 0.38f);
     t->outlineColor = {0.08f, 0.2f, 0.05f, 1};
@@ -168,6 +177,7 @@ eng::Button* MakeRoundButton(GameObject* parent, const std::string& name, const 
   auto* img = go->AddComponent<eng::Image>(s);
   auto* bt = go->AddComponent<eng::Button>();
   bt->targetGraphic = img;
+  bt->disabledColor = bt->normalColor;
   return bt;
 }
 

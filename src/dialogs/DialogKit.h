@@ -36,6 +36,14 @@ class IdlePulse : public eng::Component {
   eng::Tween tween;
 };
 
+// Keeps a dialog's buttons from taking presses while its panel slides in or out, so a tap
+// landing during a slide (a double tap on a buy button) does nothing. On the dialog's root,
+// beside its PopDlgBase and a CanvasGroup.
+class SlideGuard : public eng::Component {
+ public:
+  void Update() override;
+};
+
 namespace dlgkit {
 
 // The canvas the dialogs of a scene live on: above the HUD.

@@ -337,3 +337,23 @@ TEST(VideoGift, AFinishedVideoOpensTheRewardAtOnceAndItsCoinsStay) {
   EXPECT_EQ(h.board()._GameType, GameType::Start);
   EXPECT_EQ(h.record().GetCoinCount(), coins + paid);
 }
+
+TEST(BuyPropDlg, APressWhileItSlidesBuysNothing) {
+  HudWorld h;
+  DataManage& r = h.record();
+  r.SetPropShuffaCount(-r.GetPropShuffaCount());
+  h.ui().UpdatePropButton();
+  const int coins = r.GetCoinCount();
+  Press(h.w, h.ui().btShuffaPlus);
+  game::BuyPropDlg* dlg = h.buy();
+  ASSERT_TRUE(dlg->IsMoving());
+  Press(h.w, dlg->btBuy);
+  EXPECT_EQ(r.GetCoinCount(), coins) << "the panel is still sliding in";
+  h.w.Step(0.3f);
+  Press(h.w, dlg->btBuy);
+  EXPECT_EQ(r.GetCoinCount(), coins - 300);
+  EXPECT_TRUE(dlg->IsMoving()) << "sliding out";
+  Press(h.w, dlg->btBuy);
+  EXPECT_EQ(r.GetCoinCount(), coins - 300);
+  EXPECT_EQ(r.GetPropShuffaCount(), 1);
+}
