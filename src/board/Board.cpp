@@ -178,6 +178,10 @@ eng::Task Board::WinAfterRemoval() {
   if (_GameType == GameType::Win) StartCoroutine(ShowWinDlg());
 }
 
+void Board::Burst(const eng::Template& t, eng::Vec3 at, float flLifetime) {
+  if (eng::GameObject* go = eng::Instantiate(t, {at.x, at.y, 10})) eng::Destroy(go, flLifetime);
+}
+
 void Board::ShowClearable() {
   if (GameUI* ui = GameUI::Instance()) ui->SetCanClearBlock(nBlockCount);
 }

@@ -198,6 +198,8 @@ class Board : public eng::Component {
   // After a removal: if the board is now won, wait 0.8 s and start the win sequence.
   eng::Task WinAfterRemoval();
   void ShowClearable();  // nBlockCount on the HUD
+  // A burst at a world point, in front of the board (depth 10), destroyed by its own timer.
+  static void Burst(const eng::Template& t, eng::Vec3 at, float flLifetime);
 
   // One trail from a merge to the obstacle it clears (the tile, or else the overlay).
   struct TrailTarget {

@@ -1,7 +1,6 @@
 // The player's move: select a tile, link a second one, score, and remove the pair.
 
 #include "board/Board.h"
-#include "engine/render/ParticleBurst.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tweens.h"
 #include "hud/AudioManager.h"
@@ -13,14 +12,6 @@
 #include "tiles/TileCodes.h"
 
 namespace game {
-namespace {
-
-// A burst at a world point, destroyed by its own timer.
-void Burst(const eng::Template& t, eng::Vec3 at, float lifetime) {
-  if (eng::GameObject* go = eng::Instantiate(t, at)) eng::Destroy(go, lifetime);
-}
-
-}  // namespace
 
 void Board::SetClick(Block* block) {
   if (!block || _GameType != GameType::Start) return;
@@ -128,9 +119,7 @@ eng::Task Board::RemoveBlock(eng::Ref<Block> bA, eng::Ref<Block> bB) {
   Play(eAudioType::SOUND_MAHJONG_CLEAR, nComboCount < 9 ? nComboCount - 1 : 6);
   for (const eng::Ref<Block>& b : {bA, bB}) {
     if (!b) continue;
-    eng::Vec3 at = b->transform().position();
-    at.z = 10;
-    Burst(blockClearTemplate, at, 1);
+    Burst(blockClearTemplate, b->transform().position(), 1);
     eng::Destroy(b->gameObject());
   }
   if (nBlockCount > 0) CheckMovePath();
@@ -181,7 +170,7 @@ eng::Task Board::RunFlyBlock(eng::Ref<Block> blockA, eng::Ref<Block> blockB) {
   const eng::Sequence flyB = fly(blockB, outB, targetB, bounceB);
   co_await eng::WaitUntil([flyA, flyB] { return !flyA.IsActive() && !flyB.IsActive(); });
 
-  Burst(heChengActionTemplate, {c.x, c.y, 10}, 1.2f);
+  Burst(heChengActionTemplate, c, 1.2f);
   co_await eng::Wait(1.2f);
 
   eng::TaskHandle effect;

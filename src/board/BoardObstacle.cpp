@@ -22,11 +22,6 @@
 namespace game {
 namespace {
 
-// A burst at a world point (in front of the board), destroyed by its own timer.
-void Burst(const eng::Template& t, eng::Vec3 at, float lifetime) {
-  if (eng::GameObject* go = eng::Instantiate(t, {at.x, at.y, 10})) eng::Destroy(go, lifetime);
-}
-
 constexpr float kBurstLife = 1;  // seconds a clearing burst lives
 constexpr float kTrailLife = 2;  // seconds a landed trail lives on, so its sparks fade out
 constexpr int kTrailSparks = 10;  // sparks a flying trail leaves behind each frame
