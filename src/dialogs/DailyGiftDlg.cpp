@@ -109,7 +109,7 @@ void GifDlg::Init() {
         SetText(big->Find("txtCount"), menukit::Count(CountArray[i]));
       }
       if (tmplGifBox && gift) {
-        eng::GameObject* box = eng::Instantiate(tmplGifBox, gift->parent());
+        eng::GameObject* box = tmplGifBox(gift->parent());
         box->name = "objGifBox";
         if (auto* rt = box->GetComponent<eng::RectTransform>()) {
           const eng::RectTransform* at = eng::RectTransform::Of(gift);

@@ -10,6 +10,7 @@
 // big box that opens. A small copy of it (tmplGifBox) idles in today's slot.
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,7 +31,8 @@ class GifDlg : public PopDlgBase {
   eng::Sprite spOtherDay;    // the other days' title (put back on each opening)
   eng::Ref<eng::Button> btClose, btGetGif, btClaim, btVideo;
   eng::Ref<eng::GameObject> objGifBox;  // the box that opens, with a skeleton ("idle", "open", "open_idle")
-  eng::Template tmplGifBox;             // how to make a copy of it for today's slot
+  // Makes a copy of the box, idling, under a slot (the copy's object is returned).
+  std::function<eng::GameObject*(eng::GameObject* parent)> tmplGifBox;
   eng::Template objOpenGif;             // the burst when the box has opened
   std::vector<eng::Ref<eng::GameObject>> lsDayTransform;  // the seven slots, in day order
   std::array<eng::Sprite, 7> lsPropIcon;                   // reward icons, index day - 1

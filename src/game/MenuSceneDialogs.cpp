@@ -32,14 +32,6 @@ GameObject* Dialog(GameObject* parent, const std::string& name, Vec2 panelSize, 
   return root;
 }
 
-// The animated gift box ("idle", "open", "open_idle"), `size` its closed box's height.
-eng::Template GiftBoxTemplate(float size) {
-  return {"objGifBox", [size](GameObject& root) {
-            Place(&root, {0, 0}, {size, size});
-            MakeGiftBox(&root, "box", {0, 0}, size);
-          }};
-}
-
 void BuildDailyGift(GameObject* canvas, DlgManage* registry, MenuSceneUI* menu) {
   GameObject* panel = nullptr;
   GameObject* root = Dialog(canvas, "dlgDailyBounds", {1000, 1240}, &panel);
@@ -48,7 +40,7 @@ void BuildDailyGift(GameObject* canvas, DlgManage* registry, MenuSceneUI* menu) 
   dlg->spCurrentDay = MenuArt("day_title_today");
   dlg->spOtherDay = MenuArt("day_title");
   MakeRibbon(panel, "title", "Daily Gift", {0, 600}, 760);
-  MakeText(panel, "txtInfo", "Come back every day for a bigger gift!", {0, 440}, {860, 70}, 40,
+  MakeText(panel, "txtInfo", "Come back every day for a bigger gift", {0, 440}, {900, 70}, 36,
            {0.55f, 0.27f, 0.06f, 1})
       ->outlineWidth = 0;
   dlg->btClose = MakePictureButton(panel, "btClose", UiArt("button_close"), {440, 560}, {134, 140});
@@ -85,9 +77,9 @@ void BuildDailyGift(GameObject* canvas, DlgManage* registry, MenuSceneUI* menu) 
   dlg->btVideo = MakeButton(obj2, "btVideo", "button_orange", "Double", {220, -430}, {400, 170});
   obj2->SetActive(false);
 
-  dlg->tmplGifBox = GiftBoxTemplate(150);
-  GameObject* box = eng::Instantiate(GiftBoxTemplate(320), obj2);
-  eng::RectTransform::Of(box)->anchoredPosition = {0, -60};
+  // The animated gift box ("idle", "open", "open_idle"): a small one idles in today's slot.
+  dlg->tmplGifBox = [](GameObject* parent) { return MakeGiftBox(parent, "objGifBox", {0, 0}, 150)->gameObject(); };
+  GameObject* box = MakeGiftBox(obj2, "objGifBox", {0, -40}, 340)->gameObject();
   box->SetActive(false);
   dlg->objGifBox = box;
   dlg->objOpenGif = {"objOpenGif", [](GameObject& go) {
