@@ -10,7 +10,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <time.h>
+
+#include <algorithm>
 
 #include <cstddef>
 #include <functional>
@@ -33,17 +35,13 @@ namespace {
 using game::Board;
 using game::Point;
 
-// One engine for the whole program; boards are plain grids of tiles, no scene around them.
-eng::Engine& TheEngine() {
-  static eng::Engine engine;
-  return engine;
-}
-
-// A board holding the tiles of `ids` (grid x, y) -> picture id, 0 for no tile.
+// A board holding the tiles of `ids` (grid x, y) -> picture id, 0 for no tile: plain grids of
+// tiles, no scene around them, in an engine of its own that ends with the benchmark (so the
+// scene benchmarks, each with its own engine, never run beside one left over from here).
 struct TestBoard {
+  eng::Engine engine;
   Board* board = nullptr;
   explicit TestBoard(const std::vector<std::vector<int>>& ids) {
-    TheEngine();
     eng::GameObject* go = eng::GameObject::Create("Board");
     board = go->AddComponent<Board>();
     board->computerMatch = std::make_unique<game::ComputerMatch>(board->tileBlock, board->tileIce);
@@ -221,7 +219,7 @@ void BM_CountLinkBfs(benchmark::State& state) {
 BENCHMARK(BM_CountLinkBfs)->Apply(Boards)->Unit(benchmark::kMicrosecond);
 
 // All three methods on one board in one run: the answers must agree; then the ratios of their
-// times (the median of several rounds each, the methods taking turns).
+// processor times (the median of nine rounds each, the methods taking turns).
 void BM_CountLinkSpeedup(benchmark::State& state) {
   state.SetLabel(BoardName(state.range(0)));
   TestBoard t(BoardNumber(state.range(0)));
@@ -235,15 +233,20 @@ void BM_CountLinkSpeedup(benchmark::State& state) {
     state.SkipWithError("the three methods disagree");
     return;
   }
-  using Clock = std::chrono::steady_clock;
-  auto time = [](int reps, auto&& call) {
-    const auto start = Clock::now();
+  // The thread's own processor time, so other programs on a busy machine do not count.
+  auto now = [] {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+  };
+  auto time = [&now](int reps, auto&& call) {
+    const double start = now();
     for (int i = 0; i < reps; ++i) benchmark::DoNotOptimize(call());
-    return std::chrono::duration<double>(Clock::now() - start).count() / reps;
+    return (now() - start) / reps;
   };
   std::vector<double> a, b, c;
   for (auto _ : state) {
-    for (int round = 0; round < 5; ++round) {
+    for (int round = 0; round < 9; ++round) {
       a.push_back(time(400, [&] { return m.CountLink(); }));
       b.push_back(time(400, [&] { return masks.Count(blocks, ice); }));
       c.push_back(time(10, [&] { return bfs.Count(blocks, ice); }));

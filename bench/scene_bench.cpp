@@ -1,6 +1,8 @@
-// Heap allocations and time of one idle frame of a whole game scene, headless: the board laid
-// out and playing, the clock running, nobody touching it. An idle frame should allocate
-// nothing ("allocs/frame", counted by the one heap counter all benchmarks share).
+// Heap allocations and time of one idle frame of a whole scene, headless: the game scene with
+// the board laid out and playing and the clock running, and the main menu as the program opens
+// it (through the loading scene), nobody touching either. An idle frame should allocate nothing
+// ("allocs/frame", counted by the one heap counter all benchmarks share). TILELINK_HEAP_TRACE=N
+// prints the call stacks of the first N allocations counted.
 //
 //   build-perf-rel/tilelink_bench --benchmark_filter=IdleFrame
 
@@ -21,7 +23,9 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Template.h"
 #include "engine/store/PlayerPrefs.h"
+#include "game/GameModule.h"
 #include "game/GameScene.h"
+#include "game/MenuScene.h"
 #include "hud/AudioManager.h"
 #include "level/BoardData.h"
 #include "player/DataManage.h"
@@ -85,6 +89,27 @@ void BM_IdleFrame_GameScene(benchmark::State& state) {
   }
   IdleFrames(state, world);
 }
-BENCHMARK(BM_IdleFrame_GameScene)->Unit(benchmark::kMicrosecond);
+// 50 s of play: the level's clock (90 s) is still running at the end.
+BENCHMARK(BM_IdleFrame_GameScene)->Iterations(3000)->Unit(benchmark::kMicrosecond);
+
+void BM_IdleFrame_MenuScene(benchmark::State& state) {
+  SceneWorld world;
+  game::DataManage::Create(false);
+  game::AudioManager::Create();
+  game::RegisterScenes();
+  if (!world.Load(
+          game::kLoadSceneName, [](eng::Scene& s) { game::BuildLoadScene(s); },
+          [] {
+            const eng::Scene* s = eng::SceneManager::ActiveScene();
+            return s && s->name() == game::kMenuSceneName;
+          },
+          60 * 30)) {
+    state.SkipWithError("the menu never opened");
+    return;
+  }
+  world.Frame(120);  // the menu's entrance is over
+  IdleFrames(state, world);
+}
+BENCHMARK(BM_IdleFrame_MenuScene)->Iterations(3000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
