@@ -24,6 +24,7 @@
 #include "screens/BigLevel.h"
 #include "screens/ScreenDump.h"
 #include "game/LevelStart.h"
+#include "screens/FPSCalculate.h"
 #include "hud/AudioManager.h"
 #include "hud/GameUI.h"
 #include "player/DataManage.h"
@@ -93,8 +94,17 @@ int main(int argc, char** argv) {
   game::InstallPlatform(!options->noPlugin);
   if (!options->pluginDemo.empty()) game::StartPluginDemo(options->pluginDemo);
   if (!options->skin.empty()) eng::PlayerPrefs::SetInt("game_skin_key", options->skin == "fruit" ? 1 : 0);
+  // A level file of the user's is read, and refused, the same way in every mode.
+  if (!options->levelFile.empty() && !game::LoadLevelFile(options->levelFile, error)) {
+    std::fprintf(stderr, "tilelink: %s\n", error.c_str());
+    return 2;
+  }
+  if (options->fps) game::FPSCalculate::Show();
   if (options->level) {
-    if (!game::PrepareLevelStart(options->level->first - 1, options->level->second, options->levelFile)) return 2;
+    if (!game::PrepareLevelStart(options->level->first - 1, options->level->second, error)) {
+      std::fprintf(stderr, "tilelink: %s\n", error.c_str());
+      return 2;
+    }
     eng::SceneManager::LoadScene(game::kGameSceneName);
   } else {
     eng::SceneManager::LoadScene(options->demo ? game::kDemoScene : game::FirstScene());
@@ -108,5 +118,9 @@ int main(int argc, char** argv) {
   eng::SdlAppOptions app;
   app.script = player;
   app.screenshotPath = options->screenshotFile;
+  if (options->window) {
+    app.window.width = options->window->first;
+    app.window.height = options->window->second;
+  }
   return eng::SdlApp::Run(engine, app);
 }

@@ -1,11 +1,10 @@
 #include "game/BoardDump.h"
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <sstream>
 #include <string>
 
 #include "board/Board.h"
@@ -17,9 +16,11 @@
 #include "engine/scene/Template.h"
 #include "engine/store/PlayerPrefs.h"
 #include "game/GameScene.h"
+#include "game/LevelStart.h"
 #include "level/BoardData.h"
 #include "level/LevelData.h"
 #include "player/DataManage.h"
+#include "screens/GameWH.h"
 
 namespace game {
 namespace {
@@ -29,12 +30,10 @@ int Fail(const std::string& message) {
   return 2;
 }
 
-std::optional<std::string> ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
+// Where a script taps a cell: its centre in the 1080 x 1920 canvas, origin top-left, rounded.
+nlohmann::ordered_json Tap(const Board& board, int x, int y) {
+  const eng::Vec2 p = GameWH::TapPoint(board.GetPoints(x, y));
+  return {std::lround(p.x), std::lround(p.y)};
 }
 
 }  // namespace
@@ -47,35 +46,26 @@ int RunBoardDump(const LaunchOptions& options) {
   eng::Resources::SetRoot(eng::Resources::FindRoot(
       nullptr,
       options.resourcesDir.empty() ? std::nullopt : std::optional<std::string>(options.resourcesDir)));
-  const std::string source = options.levelFile.empty() ? "LevelData/section" : options.levelFile;
-  const std::optional<std::string> text =
-      options.levelFile.empty() ? eng::Resources::LoadText("LevelData/section") : ReadFile(options.levelFile);
-  if (!text) return Fail("cannot read the level file " + source);
-  {
-    const LevelData check(*text, source);
-    if (!check.IsLoaded()) return Fail(source + " is not a level file (an array of level records)");
-    const int record = level + 120 * chapter;
-    if (!check.GetLevelInfo(record))
-      return Fail(source + " has no record " + std::to_string(record) + " for level " +
-                  std::to_string(chapter + 1) + ":" + std::to_string(level));
-  }
-
   // The player record's store, for the skin the tiles would show (the dump only reads it).
   eng::PlayerPrefs::Open(options.dataDir.empty() ? eng::PlayerPrefs::DefaultFolder()
                                                  : std::filesystem::path(options.dataDir));
   eng::Engine engine;
   eng::HeadlessBackend backend(engine);
   eng::Random::Global().Seed(seed);
-  eng::Instantiate({"DataManage", [chapter, level](eng::GameObject& go) {
-                      auto* record = go.AddComponent<DataManage>();
-                      record->m_CurrentBigLevel = chapter;
-                      record->m_CurrentLevel = level;
-                    }});
-  eng::Instantiate({"BoardData", [&text, &source](eng::GameObject& go) {
-                      auto* data = go.AddComponent<BoardData>();
-                      data->strLevelText = *text;
-                      data->strLevelSource = source;
-                    }});
+  eng::Instantiate({"DataManage", [](eng::GameObject& go) { go.AddComponent<DataManage>(); }});
+  // The level file is read and parsed once, here; the game scene uses the same record.
+  std::string error;
+  if (!options.levelFile.empty()) {
+    if (!LoadLevelFile(options.levelFile, error)) return Fail(error);
+  } else {
+    eng::Instantiate({"BoardData", [](eng::GameObject& go) {
+                        go.AddComponent<BoardData>()->strLevelSource = "LevelData/section";
+                      }});
+    if (const LevelData& packaged = BoardData::Instance()->levData; !packaged.IsLoaded())
+      return Fail("the level file LevelData/section is not a level file: " + packaged.Problem());
+  }
+  if (!PrepareLevelStart(chapter, level, error)) return Fail(error);
+  const std::string source = BoardData::Instance()->strLevelSource;
   eng::SceneManager::Register(kGameSceneName, [](eng::Scene& s) { BuildGameScene(s); });
   eng::SceneManager::LoadScene(kGameSceneName);
   backend.StepFrames(3);  // the load, the board's start, the tiles' start
@@ -96,9 +86,10 @@ int RunBoardDump(const LaunchOptions& options) {
                          {"y", y},
                          {"id", b->nBlockId},
                          {"type", BlockTypeName(b->blockType)},
-                         {"touch", b->blTouch}});
+                         {"touch", b->blTouch},
+                         {"tap", Tap(*board, x, y)}});
       if (const IceBlock* ice = board->GetIce(x, y))
-        overlays.push_back({{"x", x}, {"y", y}, {"id", ice->IceID}});
+        overlays.push_back({{"x", x}, {"y", y}, {"id", ice->IceID}, {"tap", Tap(*board, x, y)}});
     }
   out["tiles"] = std::move(tiles);
   out["overlays"] = std::move(overlays);

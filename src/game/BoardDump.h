@@ -1,6 +1,8 @@
 #pragma once
 // --dump-board: lays a level out exactly as the game scene does and prints the board as one
-// JSON object on standard output, for bug reports and checks of level data.
+// JSON object on standard output, for bug reports, checks of level data and tools that play a
+// level: every tile and overlay carries "tap", where a --script taps it (the cell's centre in
+// the 1080 x 1920 canvas, origin top-left, after the screen fit).
 
 #include "game/LaunchOptions.h"
 

@@ -5,6 +5,11 @@
 namespace game {
 namespace {
 
+// A word the user typed, quoted in a message: whole when short, else its first 40 bytes.
+std::string Quoted(const std::string& s) {
+  return "'" + (s.size() <= 40 ? s : s.substr(0, 40) + "...") + "'";
+}
+
 template <class T>
 bool ParseNumber(const std::string& s, T& out) {
   const char* end = s.data() + s.size();
@@ -18,8 +23,8 @@ const char* LaunchUsage() {
   return "usage: tilelink [options]\n"
          "  --help                 show this help and exit\n"
          "  --headless             run without a window (fixed 1/60 s frames)\n"
-         "  --frames N             with --headless: step N frames, then exit\n"
-         "  --level C:L            start chapter C, level L directly (both from 1)\n"
+         "  --frames N             with --headless (only): step N frames, then exit\n"
+         "  --level C:L            start chapter C (1-6), level L (1-120) directly\n"
          "  --skin mahjong|fruit   tile pictures to use\n"
          "  --seed N               seed the random source (replays are exact)\n"
          "  --data DIR             folder of the player record (default: XDG data home)\n"
@@ -27,7 +32,10 @@ const char* LaunchUsage() {
          "  --level-file FILE      read levels from FILE instead of the packaged level file\n"
          "  --script FILE          play timed pointer and key events from FILE\n"
          "  --screenshot FILE      save a PNG of the window when the script ends, then exit\n"
-         "  --dump-board           with --headless --level: print the laid-out board as JSON\n"
+         "  --dump-board           with --headless --level: print the laid-out board as JSON,\n"
+         "                         each tile with the canvas point a --script taps it at\n"
+         "  --window WxH           open the window W x H screen points (default 540x960)\n"
+         "  --fps                  show the frame rate at the bottom-left corner\n"
          "  --demo                 open the engine demo scene instead of the game\n"
          "  --open-all             developer: every chapter and level can be chosen\n"
          "  --debug-levels         developer: every level not played yet is open\n"
@@ -43,6 +51,10 @@ std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& 
     auto value = [&](std::string& out) {
       if (i + 1 >= args.size()) {
         error = "option " + a + " needs a value";
+        return false;
+      }
+      if (args[i + 1].empty()) {
+        error = "option " + a + " needs a value, not an empty one";
         return false;
       }
       out = args[++i];
@@ -74,7 +86,7 @@ std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& 
     } else if (a == "--frames") {
       if (!value(v)) return std::nullopt;
       if (!ParseNumber(v, o.frames) || o.frames < 0) {
-        error = "--frames takes a whole number of frames, not '" + v + "'";
+        error = "--frames takes a whole number of frames, not " + Quoted(v);
         return std::nullopt;
       }
     } else if (a == "--level") {
@@ -82,22 +94,22 @@ std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& 
       const size_t colon = v.find(':');
       int c = 0, l = 0;
       if (colon == std::string::npos || !ParseNumber(v.substr(0, colon), c) ||
-          !ParseNumber(v.substr(colon + 1), l) || c < 1 || l < 1) {
-        error = "--level takes CHAPTER:LEVEL, both from 1, not '" + v + "'";
+          !ParseNumber(v.substr(colon + 1), l) || c < 1 || c > kMaxChapter || l < 1 || l > kMaxLevel) {
+        error = "--level takes CHAPTER:LEVEL, chapter 1-6 and level 1-120, not " + Quoted(v);
         return std::nullopt;
       }
       o.level = {c, l};
     } else if (a == "--skin") {
       if (!value(o.skin)) return std::nullopt;
       if (o.skin != "mahjong" && o.skin != "fruit") {
-        error = "--skin is mahjong or fruit, not '" + o.skin + "'";
+        error = "--skin is mahjong or fruit, not " + Quoted(o.skin);
         return std::nullopt;
       }
     } else if (a == "--seed") {
       if (!value(v)) return std::nullopt;
       uint64_t s = 0;
       if (!ParseNumber(v, s)) {
-        error = "--seed takes a whole number, not '" + v + "'";
+        error = "--seed takes a whole number, not " + Quoted(v);
         return std::nullopt;
       }
       o.seed = s;
@@ -111,10 +123,27 @@ std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& 
       if (!value(o.scriptFile)) return std::nullopt;
     } else if (a == "--screenshot") {
       if (!value(o.screenshotFile)) return std::nullopt;
+    } else if (a == "--fps") {
+      o.fps = true;
+    } else if (a == "--window") {
+      if (!value(v)) return std::nullopt;
+      const size_t x = v.find('x');
+      int w = 0, h = 0;
+      if (x == std::string::npos || !ParseNumber(v.substr(0, x), w) || !ParseNumber(v.substr(x + 1), h) ||
+          w < kMinWindow || h < kMinWindow || w > kMaxWindow || h > kMaxWindow) {
+        error = "--window takes WIDTHxHEIGHT, each 100-8192 screen points, not " + Quoted(v);
+        return std::nullopt;
+      }
+      o.window = {w, h};
     } else {
-      error = "unknown option '" + a + "' (see tilelink --help)";
+      error = "unknown option " + Quoted(a) + " (see tilelink --help)";
       return std::nullopt;
     }
+  }
+  // Windowed frames last as long as they take; only headless runs count a fixed number.
+  if (o.frames >= 0 && !o.headless) {
+    error = "--frames counts headless frames; use it with --headless";
+    return std::nullopt;
   }
   return o;
 }

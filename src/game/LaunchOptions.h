@@ -7,6 +7,12 @@
 
 namespace game {
 
+// The ranges the command line accepts.
+inline constexpr int kMaxChapter = 6;
+inline constexpr int kMaxLevel = 120;
+inline constexpr int kMinWindow = 100;
+inline constexpr int kMaxWindow = 8192;
+
 struct LaunchOptions {
   bool help = false;
   bool headless = false;
@@ -20,6 +26,8 @@ struct LaunchOptions {
   std::string screenshotFile;
   std::string levelFile;
   bool dumpBoard = false;
+  bool fps = false;                          // --fps: the frame-rate overlay
+  std::optional<std::pair<int, int>> window;  // --window WxH, in screen points
   bool demo = false;     // open the engine demo scene instead of the game's loading scene
   bool openAll = false;  // developer: every chapter and level of the selection screens is open
   bool debugLevels = false;  // developer: every level without a stored state is open

@@ -1,6 +1,8 @@
 #include "level/BoardData.h"
 
 #include <charconv>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -11,10 +13,8 @@
 namespace game {
 namespace {
 
-constexpr int kLevelsPerChapter = 120;
-
-// Splits at `sep` into views of `text` (an empty text gives one empty piece, like the game's
-// split does, so an empty cell list is reported as one broken entry).
+// Splits at `sep` into views of `text` (an empty text gives one empty piece, so an empty cell
+// list is reported as one broken entry).
 void Split(std::string_view text, char sep, std::vector<std::string_view>& out) {
   out.clear();
   size_t from = 0;
@@ -38,7 +38,10 @@ bool ParseInt(std::string_view s, int& out) {
 
 void BoardData::Awake() {
   if (!eng::ClaimSingleton(_instance, this, true)) return;
+  // A file its maker already parsed (the board dump checks it first) is not read again.
+  if (levData.IsLoaded()) return;
   levData = strLevelText ? LevelData(*strLevelText, strLevelSource) : LevelData();
+  strLevelText.reset();  // parsed; the records hold what is needed
 }
 
 void BoardData::Start() {
@@ -53,10 +56,13 @@ bool BoardData::SetLevel(int nLevel) {
   tile_effect.Fill(-1);
   tile_animal.Fill(-1);
   const DataManage* record = DataManage::Instance();
-  nCurrentLevel = nLevel + (record ? record->m_CurrentBigLevel : 0) * kLevelsPerChapter;
-  const LevelInfo* info = levData.GetLevelInfo(nCurrentLevel);
+  // Worked out wide: a chapter or level far out of range must not wrap round to a real record.
+  const int64_t index = int64_t{nLevel} + int64_t{record ? record->m_CurrentBigLevel : 0} * kLevelsPerChapter;
+  const bool inRange = index >= 0 && index <= std::numeric_limits<int>::max();
+  nCurrentLevel = inRange ? static_cast<int>(index) : -1;
+  const LevelInfo* info = inRange ? levData.GetLevelInfo(nCurrentLevel) : nullptr;
   if (!info) {
-    eng::Log(strLevelSource + ": no record " + std::to_string(nCurrentLevel) + " (the file holds " +
+    eng::Log(strLevelSource + ": no record " + std::to_string(index) + " (the file holds " +
              std::to_string(levData.GetData().size()) + ")");
     nMaxTime = 0;
     nBlockCount = 0;
@@ -86,12 +92,12 @@ void BoardData::UnpackTile(std::string_view strTile) {
       ok = codes.size() >= 3 && ParseInt(codes[0], t) && ParseInt(codes[1], e) && ParseInt(codes[2], a);
     }
     if (!ok) {
-      eng::Log(where + std::string(entry) + "\" is not x,y,T|E|A; skipped");
+      eng::Log(where + ShortPrefix(entry) + "\" is not x,y,T|E|A; skipped");
       continue;
     }
     // Level cells lie inside the ring of empty cells that links run around.
     if (x < 0 || x > kHeng - 3 || y < 0 || y > kShu - 3) {
-      eng::Log(where + std::string(entry) + "\" lies outside the 11 x 12 board; skipped");
+      eng::Log(where + ShortPrefix(entry) + "\" lies outside the 11 x 12 board; skipped");
       continue;
     }
     tile(x + 1, y + 1) = t;
@@ -112,17 +118,15 @@ eng::Vec2 BoardData::GetBeginPostion(float tile_width, float tile_height) {
       }
   if (minX > maxX) {
     // No cell at all: an empty extent at the origin rather than a negative one.
-    BoardRect = {0, 0, 0, 0};
+    BoardRect.w = BoardRect.h = 0;
     return {0, 0};
   }
   const float w = static_cast<float>(maxX - minX + 1) * tile_width;
   const float h = static_cast<float>(maxY - minY + 1) * tile_height;
-  const eng::Vec2 begin{(tile_width * 0.5f - w * 0.5f) - static_cast<float>(minX) * tile_width + 0.15f - 0.06f,
-                        (tile_height * 0.5f - h * 0.5f) - static_cast<float>(minY) * tile_height + 0.52f};
-  // The extent in world units: from the outer edges of the outermost cells, one pitch a cell.
-  BoardRect = {begin.x + (static_cast<float>(minX) - 0.5f) * tile_width,
-               begin.y + (static_cast<float>(minY) - 0.5f) * tile_height, w, h};
-  return begin;
+  BoardRect.w = w;
+  BoardRect.h = h;
+  return {(tile_width * 0.5f - w * 0.5f) - static_cast<float>(minX) * tile_width + kExtentCentre.x,
+          (tile_height * 0.5f - h * 0.5f) - static_cast<float>(minY) * tile_height + kExtentCentre.y};
 }
 
 }  // namespace game

@@ -28,8 +28,12 @@ class BoardData : public eng::Component {
   eng::Rect BoardRect;
   LevelData levData{LevelData::NotRead{}};
 
+  // Record index = level (1-120) + 120 x chapter (0-5).
+  static constexpr int kLevelsPerChapter = 120;
+  static constexpr int kChapters = 6;
+
   // Text to parse instead of the packaged level file (tests, --level-file); read once, when the
-  // record becomes the instance.
+  // record becomes the instance, and then dropped. A levData already loaded by its maker is kept.
   std::optional<std::string> strLevelText;
   std::string strLevelSource = "level file";
 
@@ -40,10 +44,16 @@ class BoardData : public eng::Component {
   bool SetLevel(int nLevel);
   // Unpacks a cell list into the three grids (every cell not named holds -1).
   void UnpackTile(std::string_view strTile);
-  // The centre of grid cell (0, 0) that puts the middle of the board's extent at (0.09, 0.52);
-  // sets BoardRect to that extent in world units (lower-left corner, width, height).
+  // Where GetBeginPostion puts the middle of the board's extent.
+  static constexpr eng::Vec2 kExtentCentre{0.15f - 0.06f, 0.52f};
+  // The centre of grid cell (0, 0) that puts the middle of the board's extent at kExtentCentre;
+  // sets BoardRect's width and height to the extent (x and y stay 0).
   eng::Vec2 GetBeginPostion(float tile_width, float tile_height);
   eng::Rect GetBoardRect() const { return BoardRect; }
+  // The extent in the units last given to GetBeginPostion, placed where it puts it.
+  eng::Rect GetPlacedBoardRect() const {
+    return {kExtentCentre.x - BoardRect.w / 2, kExtentCentre.y - BoardRect.h / 2, BoardRect.w, BoardRect.h};
+  }
 
   void Awake() override;
   void Start() override;

@@ -39,6 +39,11 @@ std::string FPSCalculate::Label() const {
   return std::string("FPS:") + buf;
 }
 
+void FPSCalculate::Show() {
+  if (!Instance())
+    eng::Instantiate({"FPSCalculate", [](eng::GameObject& go) { go.AddComponent<FPSCalculate>(); }});
+}
+
 void FPSCalculate::Awake() { eng::ClaimSingleton(_instance, this, true); }
 
 void FPSCalculate::Start() { bb = {.background = false, .fontSize = 30}; }

@@ -30,6 +30,8 @@ class FPSCalculate : public eng::Component {
   } bb;  // the overlay text's style, made when the component starts
 
   static FPSCalculate* Instance() { return _instance.Get(); }
+  // Makes the overlay when there is none (the engine must be running).
+  static void Show();
 
   // The read-outs for reports, each 0 when outside 0-100.
   float MinimumFps() const;

@@ -59,7 +59,7 @@ GameWH::CameraFit GameWH::Fit(const eng::Rect& board, const eng::Rect& freeArea,
 void GameWH::FitScreen() {
   const BoardData* data = BoardData::Instance();
   if (!data) return;
-  const eng::Rect board = data->GetBoardRect();
+  const eng::Rect board = data->GetPlacedBoardRect();
   if (board.w <= 0 || board.h <= 0) return;
   const CameraFit fit = Fit(board, FreeArea());
   for (eng::Camera* cam : {gameCamera.Get(), effectCamera.Get()}) {

@@ -2,9 +2,9 @@
 // The screen fit of the game scene. A panel of the HUD holds two markers at the corners of the
 // free area the board may fill: "Panel/objLeft" at its lower-left and "Panel/objRight" at its
 // upper-right corner, the panel itself fitted to the safe area. Once the board knows its extent
-// (BoardData::BoardRect), FitScreen sets both cameras' orthographic size and centre so that the
-// board, whatever its extent, fills the free area less kMargin on every side, and is centred in
-// it: small boards grow, large ones shrink, and the full 11 x 12 board never touches the HUD.
+// (BoardData::GetPlacedBoardRect), FitScreen sets both cameras' orthographic size and centre so
+// that the board, whatever its extent, fills the free area less kMargin on every side, centred
+// in it: small boards grow, large ones shrink, and the full 11 x 12 board never touches the HUD.
 //
 // All of this is worked out in the 1080 x 1920 reference canvas. The window shows the game as a
 // 9:16 picture (with bars beside or above it when the window has another shape), so the canvas

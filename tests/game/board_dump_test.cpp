@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/BoardDump.h"
+#include "support/GameWorld.h"
 #include "support/LevelText.h"
 
 using leveltext::Cell;
@@ -66,11 +67,40 @@ TEST(BoardDump, PrintsTheBoardInScanOrder) {
     {"x":6,"y":6,"id":502,"type":"Number","touch":false},
     {"x":9,"y":9,"id":5,"type":"Normal","touch":true},
     {"x":10,"y":9,"id":5,"type":"Normal","touch":true}])");
-  EXPECT_EQ(j["tiles"], want);
-  EXPECT_EQ(j["overlays"], nlohmann::json::parse(R"([{"x":2,"y":4,"id":107},{"x":3,"y":5,"id":9}])"));
+  // Every entry also says where a script taps it; that is checked below, here it is set aside.
+  auto withoutTaps = [](nlohmann::json list) {
+    for (auto& e : list) {
+      EXPECT_TRUE(e["tap"].is_array() && e["tap"].size() == 2 && e["tap"][0].is_number_integer()) << e;
+      e.erase("tap");
+    }
+    return list;
+  };
+  EXPECT_EQ(withoutTaps(j["tiles"]), want);
+  EXPECT_EQ(withoutTaps(j["overlays"]), nlohmann::json::parse(R"([{"x":2,"y":4,"id":107},{"x":3,"y":5,"id":9}])"));
   EXPECT_EQ(j["countLink"], 1) << "the 7 under ice is no candidate";
   EXPECT_EQ(j["hint"], nlohmann::json::parse("[[10,9],[9,9]]"));
   EXPECT_EQ(d.out.find("\"record\""), 1u) << "the members keep their order";
+}
+
+TEST(BoardDump, TapPointsAreWhereTheScreenFitShowsEachCell) {
+  // A wide strip and a tall one: the screen fit scales and centres them differently.
+  for (const auto& cells : {leveltext::RandomBlock(1, 6, 11, 7), leveltext::RandomBlock(5, 1, 6, 12)}) {
+    const std::string record = Record(cells, 60, 9);
+    const std::string file = WriteLevelFile("dump-test-taps.json", "[{}, {}, " + record + "]");
+    const Dumped d = Dump(Options(1, 2, 5, file));
+    ASSERT_EQ(d.status, 0) << d.err;
+    const auto j = nlohmann::json::parse(d.out);
+    // The same level in the test world, its window the 1080 x 1920 canvas itself.
+    GameWorld w = GameWorld::WithRecord(record, {.seed = 5});
+    ASSERT_EQ(j["tiles"].size(), cells.size());
+    for (const auto& t : j["tiles"]) {
+      const eng::Vec2 at = w.ScreenOf(t["x"], t["y"]);
+      EXPECT_NEAR(t["tap"][0].get<float>(), at.x, 0.5f) << t;
+      EXPECT_NEAR(t["tap"][1].get<float>(), at.y, 0.5f) << t;
+      ASSERT_TRUE(w.TileAt(t["x"], t["y"]));
+      EXPECT_EQ(w.TileAt(t["x"], t["y"])->nBlockId, t["id"]) << "the same seed deals the same board";
+    }
+  }
 }
 
 TEST(BoardDump, TheSameSeedDumpsTheSameBoard) {
@@ -94,8 +124,8 @@ TEST(BoardDump, UnreadableInputExitsWithTwo) {
   game::LaunchOptions noLevel = Options(1, 1, 0, shortFile);
   noLevel.level.reset();
   for (const Case& c :
-       {Case{Options(1, 1, 0, "/nonexistent/levels.json"), "cannot read"},
-        Case{Options(1, 1, 0, broken), "not a level file"}, Case{Options(1, 5, 0, shortFile), "no record 5"},
+       {Case{Options(1, 1, 0, "/nonexistent/levels.json"), "cannot be read (there is no such file)"},
+        Case{Options(1, 1, 0, broken), "is not a level file: not valid JSON"}, Case{Options(1, 5, 0, shortFile), "no record 5"},
         Case{Options(2, 1, 0, shortFile), "no record 121"}, Case{noLevel, "needs --level"}}) {
     const Dumped d = Dump(c.o);
     EXPECT_EQ(d.status, 2) << c.says;

@@ -117,7 +117,7 @@ TEST(ScreenFit, EveryExtentFillsTheFreeAreaWithEqualMarginsOnEveryWindowShape) {
       ASSERT_TRUE(fit) << where;
       const eng::Rect area = fit->FreeArea();
       // The board's extent as the cameras show it.
-      const eng::Rect r = w.data()->GetBoardRect();
+      const eng::Rect r = w.data()->GetPlacedBoardRect();
       const eng::Vec2 a = game::GameWH::TapPoint({r.x, r.y, 0}), b = game::GameWH::TapPoint({r.x + r.w, r.y + r.h, 0});
       const float left = a.x - area.x, right = area.x + area.w - b.x;
       const float bottom = (eng::RenderSystem::kReferenceHeight - a.y) - area.y;

@@ -2,8 +2,8 @@
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <sstream>
+#include <cstdio>
+#include <filesystem>
 
 #include "engine/input/Input.h"
 #include "engine/render/RenderSystem.h"
@@ -22,6 +22,10 @@ std::vector<std::string_view> Words(std::string_view line) {
   }
   return out;
 }
+
+// A word of the script in a message: whole when short, else its first 24 bytes and "...".
+std::string Short(std::string_view s) { return std::string(s.substr(0, 24)) + (s.size() > 24 ? "..." : ""); }
+std::string Quoted(std::string_view s) { return "'" + Short(s) + "'"; }
 
 bool Number(std::string_view s, double& out) {
   const char* end = s.data() + s.size();
@@ -55,8 +59,8 @@ bool ScriptPlayer::Parse(std::string_view text, std::string& error) {
     Event e;
     e.line = lineNo;
     if (!Number(w[0], e.time) || e.time < 0)
-      return fail("expected a time in seconds first, not '" + std::string(w[0]) + "'");
-    if (e.time < last) return fail("time " + std::string(w[0]) + " is earlier than the line before");
+      return fail("expected a time in seconds first, not " + Quoted(w[0]));
+    if (e.time < last) return fail("time " + Short(w[0]) + " is earlier than the line before");
     last = e.time;
     if (w.size() < 2) return fail("expected an event after the time (down, up, move, tap, key, dump, end, quit)");
     const std::string_view verb = w[1];
@@ -65,8 +69,7 @@ bool ScriptPlayer::Parse(std::string_view text, std::string& error) {
       if (w.size() != 4 || !Number(w[2], x) || !Number(w[3], y))
         return fail("'" + std::string(verb) + "' takes two numbers, x and y in the 1080x1920 canvas");
       if (x < 0 || x > RenderSystem::kReferenceWidth || y < 0 || y > RenderSystem::kReferenceHeight)
-        return fail("position " + std::string(w[2]) + " " + std::string(w[3]) +
-                    " is outside the 1080x1920 canvas");
+        return fail("position " + Short(w[2]) + " " + Short(w[3]) + " is outside the 1080x1920 canvas");
       e.canvas = {static_cast<float>(x), static_cast<float>(y)};
       e.kind = verb == "down"   ? Event::Kind::Down
                : verb == "up"   ? Event::Kind::Up
@@ -83,7 +86,7 @@ bool ScriptPlayer::Parse(std::string_view text, std::string& error) {
       e.kind = verb == "end" ? Event::Kind::End : Event::Kind::Quit;
       ended = true;
     } else {
-      return fail("unknown event '" + std::string(verb) + "' (down, up, move, tap, key, dump, end, quit)");
+      return fail("unknown event " + Quoted(verb) + " (down, up, move, tap, key, dump, end, quit)");
     }
     events.push_back(e);
   }
@@ -94,15 +97,43 @@ bool ScriptPlayer::Parse(std::string_view text, std::string& error) {
 }
 
 bool ScriptPlayer::LoadFile(const std::string& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    *this = ScriptPlayer{};
+  *this = ScriptPlayer{};
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    error = "'" + path + "' is a folder, not a file";
+    return false;
+  }
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) {
     error = "cannot read '" + path + "'";
     return false;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return Parse(ss.str(), error);
+  // Read in pieces up to one byte past the limit, whatever size the file reports.
+  std::string text;
+  char buf[1 << 16];
+  bool failed = false;
+  while (text.size() <= kMaxScriptBytes) {
+    const size_t n = std::fread(buf, 1, sizeof buf, f);
+    text.append(buf, n);
+    if (n < sizeof buf) {
+      failed = std::ferror(f) != 0;
+      break;
+    }
+  }
+  std::fclose(f);
+  if (failed) {
+    error = "cannot read '" + path + "'";
+    return false;
+  }
+  if (text.size() > kMaxScriptBytes) {
+    error = "'" + path + "' is larger than " + std::to_string(kMaxScriptBytes >> 20) + " MB; that is not a script";
+    return false;
+  }
+  if (text.empty()) {
+    error = "'" + path + "' is empty";
+    return false;
+  }
+  return Parse(text, error);
 }
 
 void ScriptPlayer::Pump(double clock) {

@@ -14,7 +14,9 @@
 //
 // Times are seconds of the unscaled game clock since start, never decreasing. Positions are in
 // the 1080x1920 reference canvas (origin top-left), mapped into the window's letterboxed game
-// rectangle when they are played. Nothing may follow `end` or `quit`.
+// rectangle when they are played. Nothing may follow `end` or `quit`. A file that is a folder,
+// is empty or is larger than kMaxScriptBytes is refused; error messages quote at most a short
+// prefix of the word they object to.
 
 #include <functional>
 #include <string>
@@ -34,6 +36,9 @@ class ScriptPlayer {
     Vec2 canvas;  // reference canvas position
     int line = 0;
   };
+
+  // A script is a few kilobytes; anything much larger is not one.
+  static constexpr size_t kMaxScriptBytes = 4u << 20;
 
   // How long a script without events lasts, so an empty script still shows a frame or two.
   static constexpr double kEmptyScriptSeconds = 1.0;

@@ -1,5 +1,5 @@
 #pragma once
-// What a component implements to hear presses on its object's collider, as in Unity:
+// What a component implements to hear presses on its object's collider:
 //   OnMouseDown        the press started on this object (it was the topmost collider)
 //   OnMouseUp          that press ended, wherever the pointer is now
 //   OnMouseUpAsButton  that press ended over this same object (a click)

@@ -1,6 +1,6 @@
 #pragma once
-// Scenes: named collections of root objects. A scene is built by a builder function
-// registered under its name, the way an editor would have laid it out.
+// Scenes: named collections of root objects. A scene is built in code, by a builder function
+// registered under its name.
 
 #include <functional>
 #include <memory>

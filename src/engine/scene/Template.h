@@ -1,5 +1,5 @@
 #pragma once
-// Templates (prefabs): a recipe that builds a fresh object tree. Instantiate makes the root,
+// Templates: a recipe that builds a fresh object tree. Instantiate makes the root,
 // runs the recipe on it, and only then gives the new components Awake and OnEnable, so they
 // see the fields the recipe set.
 

@@ -1,5 +1,5 @@
 #pragma once
-// The layout rectangle of an interface object, as in Unity. Canvas space is in reference units
+// The layout rectangle of an interface object. Canvas space is in reference units
 // (1080 x 1920 on the 9:16 game rectangle), origin at the canvas's bottom-left corner, y up.
 // A rectangle hangs off its parent's: anchorMin/anchorMax are fractions of the parent rect
 // ((0,0) its bottom-left corner); the pivot is a fraction of this rect; anchoredPosition is the
