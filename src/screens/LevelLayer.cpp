@@ -60,10 +60,7 @@ void LevelLayer::Start() {
 
 void LevelLayer::Update() {
   UpdateOfferButton(btSpinGift.Get(), txtSaleTime.Get());
-  if (!eng::Input::GetKeyDown(eng::Key::Back)) return;
-  const DlgManage* dlg = DlgManage::Instance();
-  if (dlg && dlg->GetCurrentDlgType() != DlgType::NONE) return;
-  StepBack();
+  if (eng::Input::GetKeyDown(eng::Key::Back) && !menukit::DialogShowing()) StepBack();
 }
 
 void LevelLayer::StepBack() {

@@ -83,6 +83,13 @@ bool OpenDialog(DlgType type) {
   return dlg->ShowDlg(type, true, true, true) != nullptr;
 }
 
+bool DialogShowing() {
+  DlgManage* dlg = DlgManage::Instance();
+  if (!dlg || dlg->GetCurrentDlgType() == DlgType::NONE) return false;
+  const eng::Ref<eng::GameObject>* field = dlg->Field(dlg->GetCurrentDlgType());
+  return field && *field && (*field)->activeSelf();
+}
+
 void SetShown(eng::GameObject* go, bool on) {
   if (go && go->activeSelf() != on) go->SetActive(on);
 }

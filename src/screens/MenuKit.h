@@ -41,6 +41,9 @@ void Wire(eng::Button* bt, std::function<void()> fn);
 // asked for at all, so the registry never names a dialog that is not there (which would keep
 // the back key waiting for a dialog that never closes). False when nothing opened.
 bool OpenDialog(DlgType type);
+// Whether the dialog the registry names as current is there and showing. A kind asked for that
+// the scene lacks (a header button whose dialog is not in this scene) names nothing open.
+bool DialogShowing();
 void SetShown(eng::GameObject* go, bool on);
 void ButtonSound();
 void GiftSound();

@@ -87,6 +87,10 @@ TEST(SceneFlow, BackKeyWaitsWhileADialogIsOpen) {
   EXPECT_EQ(w.Layer(), SceneLayerType::Layer_Level);
   w.dialogs()->ShowDlg(DlgType::SETTING, false, false, true);
   EXPECT_EQ(dlg->Names().back(), "PushEnd");
+  // A header button whose dialog this scene lacks leaves nothing open to wait for.
+  w.dialogs()->dlgSetting = nullptr;
+  w.Press("Canvas/LayerLevel/Level/LifeAndCoin/btSetting");
+  EXPECT_EQ(w.OpenDialog(), DlgType::SETTING);
   w.Back();
   EXPECT_EQ(w.Layer(), SceneLayerType::Layer_BigLevel);
   w.Back();
