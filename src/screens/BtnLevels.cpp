@@ -150,6 +150,10 @@ void BtnLevels::Build() {
       const int state = record ? record->GetLevelState(chapter * 120 + k + 1) : 0;
       if (state >= 0 && state <= 3) go->GetComponent<eng::Image>()->sprite = m_SpStar[state];
       bt->onClick.AddListener([this, number] { BtnClicked(number); });
+    } else {
+      // A locked level takes no press; its face is already the greyed one.
+      bt->disabledColor = eng::Color::White();
+      bt->SetInteractable(false);
     }
     go->transform().SetLocalScale(tmpl->transform().localScale());
     go->SetActive(true);

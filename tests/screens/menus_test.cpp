@@ -405,7 +405,7 @@ TEST(ScreenDump, ListsTheVisibleButtonsWithTextsAndCanvasRectangles) {
   EXPECT_NE(grid.find(R"("path":"Canvas/LayerLevel/Level/Grid/Pages/level15","text":"15","interactable":true)"),
             std::string::npos)
       << grid;
-  EXPECT_NE(grid.find(R"("path":"Canvas/LayerLevel/Level/Grid/Pages/lock16","interactable":true)"),
+  EXPECT_NE(grid.find(R"("path":"Canvas/LayerLevel/Level/Grid/Pages/lock16","interactable":false)"),
             std::string::npos);                        // on the first page, greyed
   EXPECT_EQ(grid.find("lock21"), std::string::npos);   // on a page out of sight
   EXPECT_EQ(grid.find("m_btn\""), std::string::npos);  // the hidden templates
