@@ -431,3 +431,92 @@ TEST_F(UiEventsTest, AnInputFieldTakesFocusAndKeyboardText) {
   EXPECT_EQ(ends, (Heard{"ab", "ab"}));
   EXPECT_FALSE(field->isFocused());
 }
+
+// Keyboard play: Tab and Shift+Tab move a focus through the buttons that can be pressed now,
+// in reading order; Enter or Space presses the focused one; the interface takes the keys it
+// acts on and leaves the arrows (and Enter with nothing focused) to the game.
+TEST_F(UiEventsTest, TabMovesThroughTheButtonsAndEnterPressesTheFocusedOne) {
+  Button* a = MakeButton("a", {150, 1500});
+  Button* b = MakeButton("b", {700, 1520});  // the same row as a, give or take
+  Button* c = MakeButton("c", {400, 800});
+  Button* off = MakeButton("off", {400, 400});
+  off->SetInteractable(false);
+  world.Frame();
+  auto key = [&](Key k) {
+    Input::QueueKey(k);
+    world.Frame();
+  };
+  std::vector<Button*> seen;
+  for (int i = 0; i < 4; ++i) {
+    key(Key::Tab);
+    seen.push_back(EventSystem::focusedButton());
+  }
+  EXPECT_EQ(seen, (std::vector<Button*>{a, b, c, a})) << "reading order, round again, never the disabled one";
+  EXPECT_FALSE(Input::GetKeyDown(Key::Tab)) << "the interface took the key";
+  key(Key::BackTab);
+  EXPECT_EQ(EventSystem::focusedButton(), c);
+  EXPECT_TRUE(c->focused());
+  key(Key::Enter);
+  EXPECT_EQ(heard, (Heard{"c.Click"}));
+  EXPECT_FALSE(Input::GetKeyDown(Key::Enter));
+  key(Key::Space);
+  EXPECT_EQ(heard, (Heard{"c.Click", "c.Click"}));
+  Input::QueueKey(Key::Left);
+  key(Key::Down);
+  EXPECT_TRUE(Input::GetKeyDown(Key::Left) && Input::GetKeyDown(Key::Down)) << "arrows go on to the game";
+
+  EventSystem::SetFocusedButton(nullptr);
+  key(Key::Enter);
+  EXPECT_TRUE(Input::GetKeyDown(Key::Enter)) << "nothing focused: Enter is the game's";
+  EXPECT_EQ(heard.size(), 2u);
+}
+
+TEST_F(UiEventsTest, AButtonCoveredByAnotherWidgetIsNeverFocused) {
+  Button* a = MakeButton("a", {150, 1500});
+  Button* b = MakeButton("b", {700, 1500});
+  world.Frame();
+  Input::QueueKey(Key::Tab);
+  world.Frame();
+  Input::QueueKey(Key::Tab);
+  world.Frame();
+  ASSERT_EQ(EventSystem::focusedButton(), b);
+  // A dialog opens over b: its panel takes the pointer there, so the keys skip b too.
+  Image* panel = ui::CreateImage("dialog", root(), {}, {400, 400});
+  RectTransform* rt = panel->rectTransform();
+  rt->anchorMin = rt->anchorMax = {0, 0};
+  rt->SetPosition({700, 1500});
+  world.Frame();
+  Input::QueueKey(Key::Enter);
+  world.Frame();
+  EXPECT_TRUE(heard.empty()) << "a covered button is not pressed";
+  EXPECT_EQ(EventSystem::focusedButton(), nullptr);
+  for (int i = 0; i < 3; ++i) {
+    Input::QueueKey(Key::Tab);
+    world.Frame();
+    EXPECT_EQ(EventSystem::focusedButton(), a);
+  }
+}
+
+// The window's focus, for the game to pause on: listeners hear each change once, at the start
+// of the next frame.
+TEST_F(UiEventsTest, FocusListenersHearEachChangeOfTheWindowsFocus) {
+  std::vector<bool> told;
+  const int id = Input::AddFocusListener([&](bool on) { told.push_back(on); });
+  EXPECT_TRUE(Input::hasFocus());
+  Input::QueueFocus(false);
+  EXPECT_TRUE(told.empty()) << "not before the frame";
+  world.Frame();
+  EXPECT_EQ(told, (std::vector<bool>{false}));
+  EXPECT_FALSE(Input::hasFocus());
+  Input::QueueFocus(false);  // minimized after losing the focus: no news
+  world.Frame();
+  Input::QueueFocus(true);
+  world.Frame();
+  EXPECT_EQ(told, (std::vector<bool>{false, true}));
+  Input::RemoveFocusListener(id);
+  Input::QueueFocus(false);
+  world.Frame();
+  EXPECT_EQ(told.size(), 2u);
+  Input::QueueFocus(true);
+  world.Frame();
+}

@@ -8,9 +8,10 @@ namespace {
 constexpr int kButtons = 8;
 
 struct Queued {
-  bool isKey = false;
+  enum class Kind { Pointer, Key, Focus } kind = Kind::Pointer;
   PointerEvent pointer;
   Key key = Key::Other;
+  bool focused = true;
 };
 
 struct State {
@@ -21,11 +22,26 @@ struct State {
   std::array<bool, kButtons> held{};
   std::array<bool, kButtons> down{};
   std::array<bool, kButtons> up{};
+  bool focused = true;
 };
 
 State& S() {
   static State s;
   return s;
+}
+
+struct Listeners {
+  struct Entry {
+    int id;
+    std::function<void(bool)> fn;
+  };
+  std::vector<Entry> list;
+  int next = 1;
+};
+
+Listeners& L() {
+  static Listeners l;
+  return l;
 }
 
 bool ValidButton(int b) { return b >= 0 && b < kButtons; }
@@ -42,8 +58,15 @@ void Input::QueuePointer(PointerEvent::Type type, Vec2 screen, int button) {
 
 void Input::QueueKey(Key key) {
   Queued q;
-  q.isKey = true;
+  q.kind = Queued::Kind::Key;
   q.key = key;
+  S().queue.push_back(q);
+}
+
+void Input::QueueFocus(bool focused) {
+  Queued q;
+  q.kind = Queued::Kind::Focus;
+  q.focused = focused;
   S().queue.push_back(q);
 }
 
@@ -53,9 +76,15 @@ void Input::BeginFrame() {
   s.keysDown.clear();
   s.down.fill(false);
   s.up.fill(false);
+  bool focusChanged = false;
   for (const Queued& q : s.queue) {
-    if (q.isKey) {
+    if (q.kind == Queued::Kind::Key) {
       s.keysDown.push_back(q.key);
+      continue;
+    }
+    if (q.kind == Queued::Kind::Focus) {
+      focusChanged = focusChanged || q.focused != s.focused;
+      s.focused = q.focused;
       continue;
     }
     const PointerEvent& e = q.pointer;
@@ -72,9 +101,28 @@ void Input::BeginFrame() {
     }
   }
   s.queue.clear();
+  if (focusChanged) {
+    // A listener may add or remove listeners: call a copy.
+    const std::vector<Listeners::Entry> now = L().list;
+    for (const Listeners::Entry& e : now) e.fn(s.focused);
+  }
 }
 
 void Input::Reset() { S() = State{}; }
+
+bool Input::hasFocus() { return S().focused; }
+
+int Input::AddFocusListener(std::function<void(bool)> listener) {
+  Listeners& l = L();
+  l.list.push_back({l.next, std::move(listener)});
+  return l.next++;
+}
+
+void Input::RemoveFocusListener(int id) {
+  std::erase_if(L().list, [id](const Listeners::Entry& e) { return e.id == id; });
+}
+
+void Input::UseKey(Key key) { std::erase(S().keysDown, key); }
 
 std::vector<PointerEvent>& Input::FrameEvents() { return S().frame; }
 

@@ -4,6 +4,7 @@
 // them first and marks those that landed on a widget; the rest reach world objects with a
 // collider (tiles), so a tap on a dialog never also taps the board beneath it.
 
+#include <functional>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -18,14 +19,19 @@ struct PointerEvent {
   bool consumed = false;  // taken by the interface
 };
 
-enum class Key { Back, Other };
+// Back is Escape on the desktop, the back key on phones. The rest come from a keyboard: Tab and
+// Shift+Tab (BackTab) move the interface's focus through its buttons, Enter and Space press the
+// focused one (else they reach the game, with the arrows).
+enum class Key { Back, Other, Tab, BackTab, Enter, Space, Left, Right, Up, Down };
 
 class Input {
  public:
   // Backend side.
   static void QueuePointer(PointerEvent::Type type, Vec2 screen, int button = 0);
   static void QueueKey(Key key);
-  static void BeginFrame();  // moves the queue into this frame's events
+  // The window gained (true) or lost (false) the keyboard focus; minimizing loses it too.
+  static void QueueFocus(bool focused);
+  static void BeginFrame();  // moves the queue into this frame's events and tells of focus changes
   static void Reset();
 
   // This frame's pointer events, in order; the event system marks consumed ones.
@@ -35,7 +41,17 @@ class Input {
   static bool GetMouseButton(int button);  // held
   static bool GetMouseButtonDown(int button);
   static bool GetMouseButtonUp(int button);
-  static bool GetKeyDown(Key key);        // Back is Escape on the desktop, the back key on phones
+  static bool GetKeyDown(Key key);
+  // Takes a key out of this frame's keys, so nothing after the taker sees it (the interface
+  // takes the keys it acts on).
+  static void UseKey(Key key);
+
+  // Whether the window has the keyboard focus (true until told otherwise).
+  static bool hasFocus();
+  // Calls `listener` at the start of the frame after each change of the window's focus; the id
+  // removes it. Listeners stay through Reset.
+  static int AddFocusListener(std::function<void(bool focused)> listener);
+  static void RemoveFocusListener(int id);
 };
 
 }  // namespace eng

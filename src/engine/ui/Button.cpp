@@ -1,5 +1,7 @@
 #include "engine/ui/Button.h"
 
+#include "engine/ui/EventSystem.h"
+
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -55,9 +57,13 @@ void Button::Refresh() {
   if (!targetGraphic) targetGraphic = GetComponent<Graphic>();  // the image may come after the button
   const bool live = IsInteractable();
   if (!live) pressed_ = false;
+  const bool focus = live && focused();
   if (Graphic* g = targetGraphic.Get())
-    g->SetStateTint(!live ? disabledColor : pressed_ ? pressedColor : normalColor);
-  if (auto* rt = GetComponent<RectTransform>()) rt->SetVisualScale(pressed_ ? pressedScale : 1.f);
+    g->SetStateTint(!live ? disabledColor : pressed_ ? pressedColor : focus ? focusedColor : normalColor);
+  if (auto* rt = GetComponent<RectTransform>())
+    rt->SetVisualScale(pressed_ ? pressedScale : focus ? focusedScale : 1.f);
 }
+
+bool Button::focused() const { return EventSystem::focusedButton() == this; }
 
 }  // namespace eng

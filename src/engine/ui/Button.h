@@ -21,12 +21,16 @@ class Button : public Component, public IPointerHandler {
   Color pressedColor{0.78f, 0.78f, 0.78f, 1};
   Color disabledColor{0.55f, 0.55f, 0.55f, 1};
   float pressedScale = 0.95f;
+  // While the keyboard focus is on the button (EventSystem::focusedButton).
+  Color focusedColor{1, 0.93f, 0.62f, 1};
+  float focusedScale = 1.06f;
 
   bool interactable() const { return interactable_; }
   void SetInteractable(bool on);
   // Interactable itself and not switched off by a CanvasGroup above it.
   bool IsInteractable() const;
   bool pressed() const { return pressed_; }
+  bool focused() const;
 
   void Awake() override;
   void OnDisable() override;

@@ -1,8 +1,11 @@
 #include "engine/ui/EventSystem.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/input/Input.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
@@ -32,6 +35,7 @@ struct Press {
 struct State {
   Press press;
   Ref<InputField> focus;
+  Ref<Button> button;  // keyboard focus among buttons
   std::vector<TextInput::Event> keys;
 };
 
@@ -184,6 +188,73 @@ void DeliverKeys() {
 
 }  // namespace
 
+namespace {
+
+// The buttons a key press could reach now, in reading order.
+struct Focusable {
+  Button* button;
+  Vec2 canvas;  // centre, canvas space (y up)
+};
+
+void CollectFocusable(const CanvasFrame& frame, std::vector<Focusable>& out) {
+  out.clear();
+  auto visit = [&](GameObject* go, const uidetail::UiParts&, const UiNode& node, const UiState& state) {
+    if (!state.blocksRaycasts || !state.interactable) return true;
+    Button* b = go->GetComponent<Button>();
+    if (!b || !b->isActiveAndEnabled() || !b->IsInteractable()) return true;
+    const Vec2 centre = node.toCanvas(node.rect.Center());
+    if (!state.InsideClip(centre)) return true;
+    // Only a button on top at its centre: nothing (a dialog) covers it.
+    Graphic* top = RaycastAt(frame.ToScreen(centre), frame);
+    for (GameObject* g = top ? top->gameObject() : nullptr; g; g = g->parent())
+      if (g == go) {
+        out.push_back({b, centre});
+        break;
+      }
+    return true;
+  };
+  for (Canvas* c : Canvas::DrawingOrder()) uidetail::WalkCanvas(*c, frame, false, visit);
+  constexpr float kRow = 40;  // canvas units: centres this close in height share a row
+  std::stable_sort(out.begin(), out.end(), [](const Focusable& a, const Focusable& b) {
+    if (std::abs(a.canvas.y - b.canvas.y) > kRow) return a.canvas.y > b.canvas.y;
+    return a.canvas.x < b.canvas.x;
+  });
+}
+
+void NavigateKeys(const CanvasFrame& frame) {
+  State& s = S();
+  const bool forward = Input::GetKeyDown(Key::Tab), backward = Input::GetKeyDown(Key::BackTab);
+  const bool press = Input::GetKeyDown(Key::Enter) || Input::GetKeyDown(Key::Space);
+  if (!forward && !backward && !(press && s.button)) return;
+  static std::vector<Focusable> list;  // kept: navigating allocates nothing once warm
+  CollectFocusable(frame, list);
+  Button* current = s.button.Get();
+  auto at = std::find_if(list.begin(), list.end(), [&](const Focusable& f) { return f.button == current; });
+  if (forward || backward) {
+    Input::UseKey(Key::Tab);
+    Input::UseKey(Key::BackTab);
+    if (list.empty()) {
+      s.button = nullptr;
+    } else if (at == list.end()) {
+      s.button = forward ? list.front().button : list.back().button;
+    } else {
+      const auto n = static_cast<ptrdiff_t>(list.size());
+      const ptrdiff_t i = at - list.begin();
+      s.button = list[static_cast<size_t>((i + (forward ? 1 : n - 1)) % n)].button;
+    }
+    return;
+  }
+  if (at == list.end()) {  // the focused button cannot be pressed now (covered, hidden, gone)
+    s.button = nullptr;
+    return;
+  }
+  Input::UseKey(Key::Enter);
+  Input::UseKey(Key::Space);
+  current->onClick.Invoke();
+}
+
+}  // namespace
+
 void EventSystem::Process() {
   const CanvasFrame frame = uidetail::CurrentFrame();
   std::vector<PointerEvent>& events = Input::FrameEvents();
@@ -202,6 +273,7 @@ void EventSystem::Process() {
     if (taken && i < now.size()) now[i].consumed = true;
   }
   DeliverKeys();
+  NavigateKeys(frame);
 }
 
 Graphic* EventSystem::Raycast(Vec2 screen) { return RaycastAt(screen, uidetail::CurrentFrame()); }
@@ -217,6 +289,10 @@ bool EventSystem::dragging() { return S().press.dragging; }
 
 InputField* EventSystem::focused() { return S().focus.Get(); }
 
+Button* EventSystem::focusedButton() { return S().button.Get(); }
+
+void EventSystem::SetFocusedButton(Button* button) { S().button = button; }
+
 void EventSystem::SetFocus(InputField* field) {
   State& s = S();
   InputField* old = s.focus.Get();
@@ -231,6 +307,7 @@ void EventSystem::Reset() {
   State& s = S();
   s.press = Press{};
   s.focus = nullptr;
+  s.button = nullptr;
   TextInput::SetWanted(false);
 }
 

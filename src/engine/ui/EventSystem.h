@@ -16,6 +16,8 @@
 
 namespace eng {
 
+class Button;
+
 class Graphic;
 class InputField;
 
@@ -34,6 +36,14 @@ class EventSystem {
   // The object the current press landed on (while held), and whether it is dragging.
   static GameObject* pressedObject();
   static bool dragging();
+
+  // Keyboard navigation: Tab (Shift+Tab) moves a focus through the buttons that can be
+  // pressed now, in reading order (rows top to bottom, then left to right); a button under
+  // another widget (a dialog above it) is skipped. Enter or Space presses the focused button.
+  // The interface takes these keys (Input::UseKey); with no button focused, Enter and Space
+  // go on to the game, as the arrow keys always do.
+  static Button* focusedButton();
+  static void SetFocusedButton(Button* button);
 
   static InputField* focused();
   // Moves keyboard focus (nullptr: none); the field losing it gets its end-of-edit.

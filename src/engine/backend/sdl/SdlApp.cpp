@@ -36,6 +36,29 @@ int ButtonIndex(Uint8 sdlButton) {
   }
 }
 
+// The keys the game and the interface's focus use (Escape is the back key, apart).
+Key KeyOf(const SDL_Keysym& k) {
+  switch (k.sym) {
+    case SDLK_TAB:
+      return (k.mod & KMOD_SHIFT) ? Key::BackTab : Key::Tab;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return Key::Enter;
+    case SDLK_SPACE:
+      return Key::Space;
+    case SDLK_LEFT:
+      return Key::Left;
+    case SDLK_RIGHT:
+      return Key::Right;
+    case SDLK_UP:
+      return Key::Up;
+    case SDLK_DOWN:
+      return Key::Down;
+    default:
+      return Key::Other;
+  }
+}
+
 struct Loop {
   Engine& engine;
   const SdlAppOptions& options;
@@ -66,7 +89,10 @@ struct Loop {
           quit = true;
           break;
         case SDL_WINDOWEVENT:
+          if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Input::QueueFocus(false);
+          if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) Input::QueueFocus(true);
           if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+            Input::QueueFocus(false);
             minimized = true;
           } else if (e.window.event == SDL_WINDOWEVENT_RESTORED ||
                      e.window.event == SDL_WINDOWEVENT_MAXIMIZED || e.window.event == SDL_WINDOWEVENT_SHOWN) {
@@ -94,6 +120,7 @@ struct Loop {
           if (e.key.repeat) break;
           if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) TextInput::QueueEnter();
           if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) Input::QueueKey(Key::Back);
+          if (const Key k = KeyOf(e.key.keysym); k != Key::Other && !TextInput::wanted()) Input::QueueKey(k);
           break;
         case SDL_TEXTINPUT:
           TextInput::QueueText(e.text.text);
