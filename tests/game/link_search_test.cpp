@@ -10,6 +10,7 @@
 #include "support/GameWorld.h"
 #include "support/LevelText.h"
 #include "support/LogCapture.h"
+#include "tiles/TileCodes.h"
 
 using leveltext::Cell;
 using leveltext::Record;
@@ -241,5 +242,47 @@ TEST(LinkSearch, AgreesWithABreadthFirstSearchOnRandomBoards) {
       }
     }
     EXPECT_EQ(m.CountLink(), linked / 2) << "seed " << seed;
+  }
+}
+
+// CountLink finds each tile's reach at once instead of testing pairs; on random boards with
+// ice, face-down cards and several kinds it must give what testing every pair in the game's
+// order gives: the count, and the hint pair (the first tile in scan order with a partner, and
+// its first partner).
+TEST(LinkSearch, CountLinkAgreesWithTestingEveryPairOnRandomBoards) {
+  for (uint64_t seed = 1; seed <= 12; ++seed) {
+    eng::Random random(seed * 7919);
+    std::vector<std::string> cells;
+    const float fill = 0.3f + 0.06f * static_cast<float>(seed % 10);
+    for (int x = 1; x <= 11; ++x)
+      for (int y = 1; y <= 12; ++y) {
+        if (!random.Chance(fill)) continue;
+        const int kind = random.Chance(0.08f) ? 98 : 2 + random.Range(0, 5);
+        const int effect = random.Chance(0.1f) ? 9 : random.Chance(0.08f) ? 2 : 0;  // ice, face-down card
+        cells.push_back(Cell(x, y, kind, effect));
+      }
+    LogCapture log;
+    GameWorld w = GameWorld::WithRecord(Record(cells));
+    game::Board* board = w.board();
+    game::ComputerMatch& m = *board->computerMatch;
+    int linked = 0;
+    Path hint;
+    for (int hx = 0; hx < game::kHeng; ++hx)
+      for (int hy = 0; hy < game::kShu; ++hy) {
+        game::Block* h = w.TileAt(hx, hy);
+        if (!h || w.IceAt(hx, hy) || !game::tilecode::CanMakeMove(h->BlockID())) continue;
+        for (int qx = 0; qx < game::kHeng; ++qx)
+          for (int qy = 0; qy < game::kShu; ++qy) {
+            game::Block* q = w.TileAt(qx, qy);
+            if (!q || q == h || w.IceAt(qx, qy) || !q->CanTouch() || q->BlockID() != h->BlockID()) continue;
+            if (!m.TestLink(q, h)) continue;
+            ++linked;
+            if (hint.empty()) hint = {{qx, qy}, {hx, hy}};
+          }
+      }
+    EXPECT_EQ(m.CountLink(), linked / 2) << "seed " << seed;
+    Path got;
+    for (const auto& b : m.GetCanLinkBlock()) got.emplace_back(b->GetPoint().x(), b->GetPoint().y());
+    EXPECT_EQ(got, hint) << "seed " << seed;
   }
 }
