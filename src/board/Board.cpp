@@ -247,8 +247,8 @@ void Board::CreateBoard() {
       const int t = data->tile(x, y), e = data->tile_effect(x, y), a = data->tile_animal(x, y);
       // The cell as the level file wrote it (grid cells are one more), for the log lines.
       auto skip = [&](const std::string& why) {
-        eng::Log("Board: " + LevelName() + ": cell " + std::to_string(x - 1) + "," + std::to_string(y - 1) + "," +
-                 std::to_string(t) + "|" + std::to_string(e) + "|" + std::to_string(a) + " " + why);
+        eng::Log("Board: " + LevelName() + ": cell " + std::to_string(x - 1) + "," + std::to_string(y - 1) +
+                 "," + std::to_string(t) + "|" + std::to_string(e) + "|" + std::to_string(a) + " " + why);
       };
       if (tc::IsOverlay(e)) {
         eng::Vec3 at = GetPoints(x, y);

@@ -23,13 +23,13 @@
 
 #include "board/ComputerMatch.h"
 #include "board/GameType.h"
-#include "grid/Grid.h"
 #include "board/MovePath.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Template.h"
 #include "engine/tasks/Task.h"
+#include "grid/Grid.h"
 #include "tiles/Block.h"
 #include "tiles/IceBlock.h"
 
@@ -193,7 +193,7 @@ class Board : public eng::Component {
   // Steps that several sequences share.
   static void Play(eAudioType type, int nIndex = 0);
   static ProgressBar* ComboBar();
-  void PauseBars();   // the clock bar and the combo bar
+  void PauseBars();  // the clock bar and the combo bar
   void ResumeBars();
   // After a removal: if the board is now won, wait 0.8 s and start the win sequence.
   eng::Task WinAfterRemoval();

@@ -27,9 +27,9 @@
 // last running slide ends the board scans the same path again, until a scan moves nothing.
 // After the last path the dead-board check runs: if no pair can be linked while play runs, the
 // board reshuffles; `nMovePathIndex` returns to 0. (When the removal was of numbered cards, the
-// next number is still opening, one card a frame; the check is then made once they are open.) A removal in the middle of a settling pass
-// scans again at the current path. A slide whose tile is destroyed on the way (a matched tile)
-// hands over in the next frame.
+// next number is still opening, one card a frame; the check is then made once they are open.) A removal in
+// the middle of a settling pass scans again at the current path. A slide whose tile is destroyed on the way
+// (a matched tile) hands over in the next frame.
 //
 // Paths that go round. Two drawn lines over the same cells in opposite directions, or lines
 // that form a ring, could move a tile back and forth for ever, and the dead-board check would
@@ -80,7 +80,8 @@ uint64_t LayoutKey(const Grid<eng::Ref<Block>>& tiles) {
   uint64_t h = 1469598103934665603ull;
   for (int x = 0; x < kHeng; ++x)
     for (int y = 0; y < kShu; ++y) {
-      h ^= static_cast<uint64_t>(reinterpret_cast<uintptr_t>(tiles(x, y).Get())) + static_cast<uint64_t>(x * kShu + y);
+      h ^= static_cast<uint64_t>(reinterpret_cast<uintptr_t>(tiles(x, y).Get())) +
+           static_cast<uint64_t>(x * kShu + y);
       h *= 1099511628211ull;
     }
   return h;
@@ -99,7 +100,8 @@ void Board::InitMovePath(const std::string& strMovePath) {
   auto direction = [this](std::string_view piece) {
     const char c = piece.front();
     if (c >= '0' && c <= '9') return c - '0';
-    eng::Log("Board: " + LevelName() + ": moving-path piece " + Quote(piece) + " is not a direction digit; no path from it");
+    eng::Log("Board: " + LevelName() + ": moving-path piece " + Quote(piece) +
+             " is not a direction digit; no path from it");
     return 0;
   };
   if (pieces.size() == 1 && pieces[0].size() == 1) {
@@ -122,7 +124,8 @@ void Board::InitMovePath(const std::string& strMovePath) {
 bool Board::ReadDrawnLine(std::string_view strPiece, std::vector<Point>& line) const {
   line.clear();
   auto reject = [&](const char* why) {
-    eng::Log("Board: " + LevelName() + ": moving-path piece " + Quote(strPiece) + " " + why + "; no path from it");
+    eng::Log("Board: " + LevelName() + ": moving-path piece " + Quote(strPiece) + " " + why +
+             "; no path from it");
     line.clear();
     return false;
   };
@@ -132,14 +135,16 @@ bool Board::ReadDrawnLine(std::string_view strPiece, std::vector<Point>& line) c
     const std::string_view pt = strPiece.substr(at, semi == std::string_view::npos ? semi : semi - at);
     const size_t comma = pt.find(',');
     int x = 0, y = 0;
-    if (comma == std::string_view::npos || !ParseInt(pt.substr(0, comma), x) || !ParseInt(pt.substr(comma + 1), y))
+    if (comma == std::string_view::npos || !ParseInt(pt.substr(0, comma), x) ||
+        !ParseInt(pt.substr(comma + 1), y))
       return reject("is not a list of x,y points");
     // Level cells run x 0..10 and y 0..11; the ring around them stays empty. Checked before the
     // shift to grid cells, so no number is too large to shift.
     if (x < 0 || x > kHeng - 3 || y < 0 || y > kShu - 3) return reject("has a point off the board");
     const Point p{x + 1, y + 1};
     if (std::any_of(line.begin(), line.end(), [p](Point q) { return SamePoint(p, q); }))
-      eng::Log("Board: " + LevelName() + ": moving-path point \"" + std::string(pt) + "\" repeats on its line; skipped");
+      eng::Log("Board: " + LevelName() + ": moving-path point \"" + std::string(pt) +
+               "\" repeats on its line; skipped");
     else
       line.push_back(p);
     if (semi == std::string_view::npos) return true;
@@ -194,7 +199,8 @@ std::vector<std::vector<Point>> Board::InitMovePath(int nFangXiang) const {
 void Board::CheckMovePath() {
   if (nMovePathIndex >= static_cast<int>(lsMovePath.size())) {
     // While numbered cards are still opening the check waits for them (OpenNextNumber makes it).
-    if (nOpeningNumbers == 0 && computerMatch && computerMatch->CountLink() == 0 && _GameType == GameType::Start)
+    if (nOpeningNumbers == 0 && computerMatch && computerMatch->CountLink() == 0 &&
+        _GameType == GameType::Start)
       StartCoroutine(ShuffleAll());
     nMovePathIndex = 0;
     lsSettleSeen.clear();

@@ -22,8 +22,8 @@
 namespace game {
 namespace {
 
-constexpr float kBurstLife = 1;  // seconds a clearing burst lives
-constexpr float kTrailLife = 2;  // seconds a landed trail lives on, so its sparks fade out
+constexpr float kBurstLife = 1;   // seconds a clearing burst lives
+constexpr float kTrailLife = 2;   // seconds a landed trail lives on, so its sparks fade out
 constexpr int kTrailSparks = 10;  // sparks a flying trail leaves behind each frame
 
 }  // namespace
@@ -51,7 +51,8 @@ eng::Task Board::FlyTrail(int nIndex, eng::Ref<eng::GameObject> trail, TrailTarg
                                if (!trail) return;
                                auto* sparks = trail->GetComponent<eng::ParticleBurst>();
                                for (int k = 1; sparks && k <= kTrailSparks; ++k) {
-                                 trail->transform().SetPosition(from + (v - from) * (static_cast<float>(k) / kTrailSparks));
+                                 trail->transform().SetPosition(
+                                     from + (v - from) * (static_cast<float>(k) / kTrailSparks));
                                  sparks->Emit(1);
                                }
                                trail->transform().SetPosition(v);
@@ -140,7 +141,8 @@ eng::Task Board::OpenNextNumber(int nID) {
     for (int y = 0; y < Shu; ++y) {
       Block* card = tileBlock(x, y).Get();
       // A card already open (one that slid on ahead of the scan) is not opened twice.
-      if (!card || card->blockType != BlockType::Number || card->nBlockId != nNext || card->isShowCard) continue;
+      if (!card || card->blockType != BlockType::Number || card->nBlockId != nNext || card->isShowCard)
+        continue;
       Play(eAudioType::SOUND_STONE_CLEAR);
       Burst(stoneClearTemplate, card->transform().position(), kBurstLife);
       static_cast<NumberCardBlock*>(card)->SetTouch(true);

@@ -22,6 +22,7 @@
 #include "screens/GameWH.h"
 #include "tiles/GameReady.h"
 #include "tiles/ResourcesManage.h"
+#include "tiles/TileCodes.h"
 #include "tiles/TileFaces.h"
 
 namespace game {
@@ -61,13 +62,15 @@ void FillTileArt(ResourcesManage& art) {
     art.StoneNumber[static_cast<size_t>(i)] = Art("Sprites/Board/number" + Two(i + 1) + "_close");
   }
   for (int i = 0; i < 6; ++i) {
-    art.FruitShape[static_cast<size_t>(i)] = Art("Symbol/fruit/symbol" + std::to_string(203 + i));
-    art.MahjongShape[static_cast<size_t>(i)] = Art("Symbol/mahjong/symbol" + std::to_string(203 + i));
+    const std::string code = std::to_string(tilecode::kShapeCardFirst + i);
+    art.FruitShape[static_cast<size_t>(i)] = Art("Symbol/fruit/symbol" + code);
+    art.MahjongShape[static_cast<size_t>(i)] = Art("Symbol/mahjong/symbol" + code);
   }
   art.BingKuai = Art("Sprites/Board/bingkuai");
   art.Select = Art("Sprites/Board/select");
   for (int i = 0; i < 4; ++i)
-    art.StoneShape[static_cast<size_t>(i)] = Art("Sprites/Board/symbol" + std::to_string(103 + i));
+    art.StoneShape[static_cast<size_t>(i)] =
+        Art("Sprites/Board/symbol" + std::to_string(tilecode::kShapeStoneFirst + i));
   art.FangKuai = Art("Symbol/mahjong/fangkuaizi");
   art.Hexa = Art("Symbol/mahjong/hexasymbolzi");
   art.Yuan = Art("Symbol/mahjong/yuanzi");

@@ -8,7 +8,6 @@
 #include <functional>
 #include <vector>
 
-#include "grid/Point.h"
 #include "engine/core/Math.h"
 #include "engine/input/PointerTarget.h"
 #include "engine/render/Sprite.h"
@@ -17,6 +16,7 @@
 #include "engine/scene/Template.h"
 #include "engine/tasks/Task.h"
 #include "engine/tween/Sequence.h"
+#include "grid/Point.h"
 #include "tiles/BlockType.h"
 #include "tiles/Notification.h"
 

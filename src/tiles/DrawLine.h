@@ -5,9 +5,9 @@
 
 #include <vector>
 
-#include "grid/Point.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Template.h"
+#include "grid/Point.h"
 
 namespace game {
 

@@ -2,8 +2,8 @@
 // An overlay over one cell: ice (9), a gold lock (107) or a silver lock (108). Not a tile: the
 // tile beneath stays in its own grid, but cannot be picked while covered.
 
-#include "grid/Point.h"
 #include "engine/scene/Component.h"
+#include "grid/Point.h"
 
 namespace eng {
 class SpriteRenderer;

@@ -27,15 +27,18 @@ eng::Sprite ResourcesManage::GetSpriteByNumber(int nNumber) const {
 eng::Sprite ResourcesManage::GetMahjongSprite(int nNumber) const {
   if (nNumber >= tilecode::kNormalFirst && nNumber <= tilecode::kNormalArt)
     return MahjongSprite[static_cast<size_t>(nNumber - tilecode::kNormalFirst)];
-  if (tilecode::IsShapeCard(nNumber)) return MahjongShape[static_cast<size_t>(nNumber - tilecode::kShapeCardFirst)];
-  if (tilecode::IsNumber(nNumber)) return MahjongNumber[static_cast<size_t>(nNumber - tilecode::kNumberFirst)];
+  if (tilecode::IsShapeCard(nNumber))
+    return MahjongShape[static_cast<size_t>(nNumber - tilecode::kShapeCardFirst)];
+  if (tilecode::IsNumber(nNumber))
+    return MahjongNumber[static_cast<size_t>(nNumber - tilecode::kNumberFirst)];
   return {};
 }
 
 eng::Sprite ResourcesManage::GetFruitSprite(int nNumber) const {
   if (nNumber >= tilecode::kNormalFirst && nNumber <= tilecode::kNormalArt)
     return FruitSprite[static_cast<size_t>(nNumber - tilecode::kNormalFirst)];
-  if (tilecode::IsShapeCard(nNumber)) return FruitShape[static_cast<size_t>(nNumber - tilecode::kShapeCardFirst)];
+  if (tilecode::IsShapeCard(nNumber))
+    return FruitShape[static_cast<size_t>(nNumber - tilecode::kShapeCardFirst)];
   if (tilecode::IsNumber(nNumber)) return FruitNumber[static_cast<size_t>(nNumber - tilecode::kNumberFirst)];
   return {};
 }

@@ -33,7 +33,7 @@ inline constexpr int kSilverLock = 108;
 inline constexpr int kNumberFirst = 501;
 inline constexpr int kNumberLast = 509;
 
-inline constexpr int kCardEffect = 2;  // the overlay code of a face-down card
+inline constexpr int kCardEffect = 2;   // the overlay code of a face-down card
 inline constexpr int kCardExtra = 200;  // a card with extra code A >= 1 hides A + 200
 // The extra codes of shape cards and keys (A + 200 gives 203..208).
 inline constexpr int kShapeExtraFirst = kShapeCardFirst - kCardExtra;

@@ -19,8 +19,8 @@ struct Result {
 };
 
 Result RunTilelink(const std::string& args) {
-  const std::string cmd = "SDL_AUDIODRIVER=dummy TILELINK_RESOURCES='" TILELINK_SOURCE_DIR "/Resources' '" TILELINK_BINARY
-                          "' " +
+  const std::string cmd = "SDL_AUDIODRIVER=dummy TILELINK_RESOURCES='" TILELINK_SOURCE_DIR
+                          "/Resources' '" TILELINK_BINARY "' " +
                           args + " 2>&1";
   Result r;
   FILE* p = popen(cmd.c_str(), "r");
@@ -38,12 +38,12 @@ class ObstacleLevel : public ::testing::TestWithParam<int> {};
 
 TEST_P(ObstacleLevel, ItsScriptWinsIt) {
   const int level = GetParam();
-  const fs::path data = fs::temp_directory_path() / ("tilelink_obstacle_" + std::to_string(::getpid()) + "_" +
-                                                     std::to_string(level));
+  const fs::path data = fs::temp_directory_path() /
+                        ("tilelink_obstacle_" + std::to_string(::getpid()) + "_" + std::to_string(level));
   const std::string dir = TILELINK_SOURCE_DIR "/tests/data/";
   const Result r = RunTilelink("--headless --level 1:" + std::to_string(level) + " --level-file '" + dir +
-                       "obstacle-levels.json' --seed 1 --data '" + data.string() + "' --script '" + dir +
-                       "obstacle-levels/level-" + std::to_string(level) + ".txt'");
+                               "obstacle-levels.json' --seed 1 --data '" + data.string() + "' --script '" +
+                               dir + "obstacle-levels/level-" + std::to_string(level) + ".txt'");
   fs::remove_all(data);
   EXPECT_EQ(r.status, 0) << r.output;
   EXPECT_NE(r.output.find("ShowWinDlg"), std::string::npos) << r.output;

@@ -62,31 +62,31 @@ TEST_P(CellCodes, BuildTheTileAndOverlayOfTheirRule) {
 using BT = game::BlockType;
 INSTANTIATE_TEST_SUITE_P(
     Codes, CellCodes,
-    ::testing::Values(CellCase{"FixedPicture", 5, 0, 0, BT::Normal, 5, true, 0},
-                      CellCase{"HighestNormalId", 49, 0, 0, BT::Normal, 49, true, 0},
-                      CellCase{"StoneIsNotCounted", 98, 0, 0, BT::Stone, 98, false, 0},
-                      CellCase{"SecondStone", 99, 0, 0, BT::Stone, 99, false, 0},
-                      CellCase{"StoneUnderIce", 98, 9, 0, BT::Stone, 98, false, 9},
-                      CellCase{"ShapeStone", 104, 0, 0, BT::Shape, 104, true, 0},
-                      CellCase{"ShapeCardWinsOverAPicture", 7, 0, 4, BT::ShapeCard, 204, true, 0},
-                      CellCase{"ShapeCardOnAnEmptyCell", 0, 0, 8, BT::ShapeCard, 208, true, 0},
-                      CellCase{"NumberCard", 0, 0, 503, BT::Number, 503, true, 0},
-                      CellCase{"CardHidesItsPicture", 5, 2, 0, BT::Card, 5, true, 0},
-                      CellCase{"CardHidesAShapeCard", 0, 2, 3, BT::Card, 203, true, 0},
-                      CellCase{"CardMakesNothingElse", 98, 2, 0, BT::Card, 98, true, 0},
-                      CellCase{"GoldLockOverAPicture", 5, 107, 0, BT::Normal, 5, true, 107},
-                      CellCase{"SilverLockOverAPicture", 5, 108, 0, BT::Normal, 5, true, 108},
-                      CellCase{"IceAlone", -1, 9, 0, std::nullopt, 0, false, 9},
-                      CellCase{"EmptyCell", 0, 0, 0, std::nullopt, 0, false, 0},
-                      CellCase{"UnknownTileCode", 50, 0, 0, std::nullopt, 0, false, 0},
-                      CellCase{"UnknownEffectIsIgnored", 5, 5, 0, BT::Normal, 5, true, 0},
-                      CellCase{"ExtraCodeWithoutARule", 5, 0, 2, std::nullopt, 0, false, 0},
-                      CellCase{"LastNumberCard", 0, 0, 509, BT::Number, 509, true, 0},
-                      CellCase{"NoNumberCardPastTheLast", 0, 0, 510, std::nullopt, 0, false, 0},
-                      CellCase{"ExtraCodeAtTheTopOfTheRange", 0, 0, 2147483647, std::nullopt, 0, false, 0},
-                      CellCase{"CardHidingTheLastExtraCodeThatFits", 0, 2, 2147483647 - 200, BT::Card, 2147483647,
-                               true, 0},
-                      CellCase{"CardWhoseHiddenIdWouldOverflow", 0, 2, 2147483647 - 199, std::nullopt, 0, false, 0}),
+    ::testing::Values(
+        CellCase{"FixedPicture", 5, 0, 0, BT::Normal, 5, true, 0},
+        CellCase{"HighestNormalId", 49, 0, 0, BT::Normal, 49, true, 0},
+        CellCase{"StoneIsNotCounted", 98, 0, 0, BT::Stone, 98, false, 0},
+        CellCase{"SecondStone", 99, 0, 0, BT::Stone, 99, false, 0},
+        CellCase{"StoneUnderIce", 98, 9, 0, BT::Stone, 98, false, 9},
+        CellCase{"ShapeStone", 104, 0, 0, BT::Shape, 104, true, 0},
+        CellCase{"ShapeCardWinsOverAPicture", 7, 0, 4, BT::ShapeCard, 204, true, 0},
+        CellCase{"ShapeCardOnAnEmptyCell", 0, 0, 8, BT::ShapeCard, 208, true, 0},
+        CellCase{"NumberCard", 0, 0, 503, BT::Number, 503, true, 0},
+        CellCase{"CardHidesItsPicture", 5, 2, 0, BT::Card, 5, true, 0},
+        CellCase{"CardHidesAShapeCard", 0, 2, 3, BT::Card, 203, true, 0},
+        CellCase{"CardMakesNothingElse", 98, 2, 0, BT::Card, 98, true, 0},
+        CellCase{"GoldLockOverAPicture", 5, 107, 0, BT::Normal, 5, true, 107},
+        CellCase{"SilverLockOverAPicture", 5, 108, 0, BT::Normal, 5, true, 108},
+        CellCase{"IceAlone", -1, 9, 0, std::nullopt, 0, false, 9},
+        CellCase{"EmptyCell", 0, 0, 0, std::nullopt, 0, false, 0},
+        CellCase{"UnknownTileCode", 50, 0, 0, std::nullopt, 0, false, 0},
+        CellCase{"UnknownEffectIsIgnored", 5, 5, 0, BT::Normal, 5, true, 0},
+        CellCase{"ExtraCodeWithoutARule", 5, 0, 2, std::nullopt, 0, false, 0},
+        CellCase{"LastNumberCard", 0, 0, 509, BT::Number, 509, true, 0},
+        CellCase{"NoNumberCardPastTheLast", 0, 0, 510, std::nullopt, 0, false, 0},
+        CellCase{"ExtraCodeAtTheTopOfTheRange", 0, 0, 2147483647, std::nullopt, 0, false, 0},
+        CellCase{"CardHidingTheLastExtraCodeThatFits", 0, 2, 2147483647 - 200, BT::Card, 2147483647, true, 0},
+        CellCase{"CardWhoseHiddenIdWouldOverflow", 0, 2, 2147483647 - 199, std::nullopt, 0, false, 0}),
     [](const ::testing::TestParamInfo<CellCase>& i) { return std::string(i.param.name); });
 
 TEST(BoardCells, TheRingAroundThePlayingAreaStaysEmpty) {
@@ -113,9 +113,10 @@ TEST(BoardCells, TheGridOriginCentresTheBoard) {
 
 TEST(BoardCells, CodesThatNameNoTileAreSkippedWithALogLineNamingLevelAndCell) {
   LogCapture log;
-  GameWorld w = GameWorld::WithRecord(Record({Cell(1, 12, 40), Cell(2, 12, 40), Cell(5, 5, 0, 2, 2147483647),
-                                              Cell(6, 6, 0, 0, 600), Cell(7, 7, 5, 4, 0), Cell(8, 8, 0, 0, 0)}),
-                                      {.level = 9});
+  GameWorld w =
+      GameWorld::WithRecord(Record({Cell(1, 12, 40), Cell(2, 12, 40), Cell(5, 5, 0, 2, 2147483647),
+                                    Cell(6, 6, 0, 0, 600), Cell(7, 7, 5, 4, 0), Cell(8, 8, 0, 0, 0)}),
+                            {.level = 9});
   EXPECT_TRUE(log.Contains("level 1-9: cell 4,4,0|2|2147483647 hides no tile; skipped"));
   EXPECT_TRUE(log.Contains("level 1-9: cell 5,5,0|0|600 names no tile; skipped"));
   EXPECT_TRUE(log.Contains("level 1-9: cell 6,6,5|4|0 has no overlay of code 4; the overlay is ignored"));

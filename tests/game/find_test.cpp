@@ -29,8 +29,9 @@ TEST(Find, DuringARemovalItCountsAgainAndMarksAPairStillOnTheBoard) {
 
 TEST(Find, WithNoPairLeftToShowThePropIsNotUsed) {
   // The last linkable pair is matched; the 9s are walled in by stones.
-  GameWorld w = GameWorld::WithRecord(Record({Cell(2, 2, 7), Cell(3, 2, 7), Cell(6, 6, 9), Cell(5, 6, 98),
-                                              Cell(7, 6, 98), Cell(6, 5, 98), Cell(6, 7, 98), Cell(10, 10, 9)}));
+  GameWorld w =
+      GameWorld::WithRecord(Record({Cell(2, 2, 7), Cell(3, 2, 7), Cell(6, 6, 9), Cell(5, 6, 98),
+                                    Cell(7, 6, 98), Cell(6, 5, 98), Cell(6, 7, 98), Cell(10, 10, 9)}));
   w.PlayUntilStarted();
   game::Board& b = *w.board();
   w.Tap(2, 2);

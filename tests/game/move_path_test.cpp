@@ -67,10 +67,13 @@ INSTANTIATE_TEST_SUITE_P(
     Modes, Slides,
     ::testing::Values(
         // Column 5 over the removed 7 at the bottom.
-        SlideCase{"Down", "1", {{5, 3, 8}, {5, 4, 9}}, {5, 2, 7}, {8, 1, 7}, {{5, 2, 8}, {5, 3, 9}}, {{5, 4}}},
+        SlideCase{
+            "Down", "1", {{5, 3, 8}, {5, 4, 9}}, {5, 2, 7}, {8, 1, 7}, {{5, 2, 8}, {5, 3, 9}}, {{5, 4}}},
         SlideCase{"Up", "2", {{5, 3, 8}, {5, 2, 9}}, {5, 4, 7}, {8, 11, 7}, {{5, 4, 8}, {5, 3, 9}}, {{5, 2}}},
-        SlideCase{"Left", "3", {{3, 5, 8}, {4, 5, 9}}, {2, 5, 7}, {1, 9, 7}, {{2, 5, 8}, {3, 5, 9}}, {{4, 5}}},
-        SlideCase{"Right", "4", {{8, 5, 8}, {7, 5, 9}}, {9, 5, 7}, {11, 9, 7}, {{9, 5, 8}, {8, 5, 9}}, {{7, 5}}},
+        SlideCase{
+            "Left", "3", {{3, 5, 8}, {4, 5, 9}}, {2, 5, 7}, {1, 9, 7}, {{2, 5, 8}, {3, 5, 9}}, {{4, 5}}},
+        SlideCase{
+            "Right", "4", {{8, 5, 8}, {7, 5, 9}}, {9, 5, 7}, {11, 9, 7}, {{9, 5, 8}, {8, 5, 9}}, {{7, 5}}},
         // A gap below the column that started empty is never filled.
         SlideCase{"DownNeverIntoCellsThatStartedEmpty",
                   "1",
@@ -113,14 +116,15 @@ INSTANTIATE_TEST_SUITE_P(
                   {{5, 2, 98}, {5, 3, 9}},
                   {{6, 3}}},
         // The points of a drawn line need not touch: a tile jumps the gap.
-        SlideCase{"DrawnLineAcrossAGap", "6,4;2,4", {{7, 5, 8}}, {3, 5, 7}, {3, 9, 7}, {{3, 5, 8}}, {{7, 5}}}),
+        SlideCase{
+            "DrawnLineAcrossAGap", "6,4;2,4", {{7, 5, 8}}, {3, 5, 7}, {3, 9, 7}, {{3, 5, 8}}, {{7, 5}}}),
     [](const ::testing::TestParamInfo<SlideCase>& i) { return std::string(i.param.name); });
 
 TEST(MovePath, OneScanStartsEveryTileOfAColumnAndTheRouteTakesEveryEmptyPoint) {
   // Two gaps in one column: the 9 slides two cells in one slide of 0.2 s.
-  GameWorld w = GameWorld::WithRecord(Record(
-      {Cell(5, 2, 7), Cell(5, 3, 6), Cell(5, 4, 9), Cell(8, 1, 7), Cell(8, 3, 6), Cell(11, 12, 40), Cell(10, 12, 40)},
-      60, 0, "1"));
+  GameWorld w = GameWorld::WithRecord(Record({Cell(5, 2, 7), Cell(5, 3, 6), Cell(5, 4, 9), Cell(8, 1, 7),
+                                              Cell(8, 3, 6), Cell(11, 12, 40), Cell(10, 12, 40)},
+                                             60, 0, "1"));
   w.PlayUntilStarted();
   game::Block* nine = w.TileAt(5, 4);
   w.Tap(5, 3);
@@ -154,7 +158,8 @@ TEST(MovePath, OppositeLinesOverTheSameCellsSettleAndTheDeadBoardIsShuffled) {
   EXPECT_FALSE(seven->IsAction());
   EXPECT_EQ(b.nMovePathIndex, 0);
   const auto sounds = w.Sounds();
-  EXPECT_EQ(std::count_if(sounds.begin(), sounds.end(), [](const auto& s) { return s.type == eAudioType::SOUND_PROP_RESET; }),
+  EXPECT_EQ(std::count_if(sounds.begin(), sounds.end(),
+                          [](const auto& s) { return s.type == eAudioType::SOUND_PROP_RESET; }),
             1)
       << "the dead-board check ran and shuffled";
   w.Step(3);
@@ -167,8 +172,9 @@ TEST(MovePath, LinesThatGoRoundInARingCountAsSettled) {
   // (3, 2) -> (3, 3), (3, 3) -> (2, 2), scanned in the order that takes a tile one step a scan.
   // It would travel round for ever.
   LogCapture log;
-  GameWorld w = GameWorld::WithRecord(Record({Cell(2, 2, 8), Cell(6, 6, 5), Cell(7, 6, 5), Cell(9, 9, 6), Cell(10, 9, 6)},
-                                             60, 0, "2,2;1,1|2,1;2,2|1,1;2,1"));
+  GameWorld w = GameWorld::WithRecord(
+      Record({Cell(2, 2, 8), Cell(6, 6, 5), Cell(7, 6, 5), Cell(9, 9, 6), Cell(10, 9, 6)}, 60, 0,
+             "2,2;1,1|2,1;2,2|1,1;2,1"));
   w.PlayUntilStarted();
   game::Board& b = *w.board();
   w.Tap(6, 6);
@@ -189,7 +195,8 @@ TEST(MovePath, ATileDestroyedOnItsWayHandsTheSettlingToTheNextFrame) {
   // Left: the 8 slides (in place) and is destroyed on its way, as a shape stone cleared while
   // falling would be; its cell is free, and the settling must still fill it.
   GameWorld w = GameWorld::WithRecord(
-      Record({Cell(2, 5, 8), Cell(3, 5, 9), Cell(6, 9, 5), Cell(7, 9, 5), Cell(6, 11, 6), Cell(7, 11, 6)}, 60, 0, "3"));
+      Record({Cell(2, 5, 8), Cell(3, 5, 9), Cell(6, 9, 5), Cell(7, 9, 5), Cell(6, 11, 6), Cell(7, 11, 6)}, 60,
+             0, "3"));
   w.PlayUntilStarted();
   game::Board& b = *w.board();
   game::Block* eight = w.TileAt(2, 5);
@@ -228,9 +235,8 @@ TEST(MovePath, ABadPieceIsLoggedWithItsLevelAndLeftOutAndTheRestPlays) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     LogCapture log;
-    GameWorld w = GameWorld::WithRecord(Record({Cell(2, 2, 5), Cell(3, 2, 5), Cell(2, 3, 6), Cell(3, 3, 6)}, 60, 0,
-                                               c.text),
-                                        {.level = 3});
+    GameWorld w = GameWorld::WithRecord(
+        Record({Cell(2, 2, 5), Cell(3, 2, 5), Cell(2, 3, 6), Cell(3, 3, 6)}, 60, 0, c.text), {.level = 3});
     size_t matching = 0;
     for (const std::string& l : log.lines)
       if (l.find("moving-path piece") != std::string::npos) {

@@ -53,8 +53,9 @@ const std::string kSparePair[2] = {Cell(1, 12, 40), Cell(2, 12, 40)};
 TEST(ShapeStones, TrailsLeaveTwoTenthsApartInScanOrderAndEachClearsItsStoneOnArrival) {
   // Three shape stones 104 (scan order: (2, 9), (9, 2), (9, 8)), one 103 that stays, and the
   // pair of shape cards 204 that clears the 104s.
-  GameWorld w = GameWorld::WithRecord(Record({Cell(9, 8, 104), Cell(2, 9, 104), Cell(9, 2, 104), Cell(5, 11, 103),
-                                              Cell(4, 5, 0, 0, 4), Cell(7, 5, 0, 0, 4), kSparePair[0], kSparePair[1]}));
+  GameWorld w =
+      GameWorld::WithRecord(Record({Cell(9, 8, 104), Cell(2, 9, 104), Cell(9, 2, 104), Cell(5, 11, 103),
+                                    Cell(4, 5, 0, 0, 4), Cell(7, 5, 0, 0, 4), kSparePair[0], kSparePair[1]}));
   w.PlayUntilStarted();
   w.ClearSounds();
   game::Board& b = *w.board();
@@ -67,7 +68,8 @@ TEST(ShapeStones, TrailsLeaveTwoTenthsApartInScanOrderAndEachClearsItsStoneOnArr
   StepUntilTrailsFly(w);
 
   EXPECT_EQ(b.nFlyActionCount, 3);
-  for (auto [x, y] : {std::pair{2, 9}, {9, 2}, {9, 8}}) EXPECT_FALSE(w.TileAt(x, y)) << "out of the grid at once";
+  for (auto [x, y] : {std::pair{2, 9}, {9, 2}, {9, 8}})
+    EXPECT_FALSE(w.TileAt(x, y)) << "out of the grid at once";
   EXPECT_TRUE(w.TileAt(5, 11)) << "a 104 pair leaves the 103 alone";
   std::vector<eng::GameObject*> trails = Trails(w);
   ASSERT_EQ(trails.size(), 3u);
@@ -97,7 +99,8 @@ TEST(ShapeStones, TrailsLeaveTwoTenthsApartInScanOrderAndEachClearsItsStoneOnArr
     EXPECT_EQ(left, beat.stonesLeft) << "at " << beat.at;
     EXPECT_EQ(b.nFlyActionCount, beat.stonesLeft) << "at " << beat.at;
     // One count per stone; with the last one the merge takes its two cards as well.
-    EXPECT_EQ(b.nBlockCount, cleared0 - (3 - beat.stonesLeft) - (beat.stonesLeft == 0 ? 2 : 0)) << "at " << beat.at;
+    EXPECT_EQ(b.nBlockCount, cleared0 - (3 - beat.stonesLeft) - (beat.stonesLeft == 0 ? 2 : 0))
+        << "at " << beat.at;
   }
   EXPECT_EQ(CountSound(w, eAudioType::SOUND_STONE_CLEAR), 3);
   EXPECT_EQ(CountRoots("stoneClearTemplate"), 3);
@@ -121,9 +124,9 @@ TEST(Locks, EachKeyOpensEveryLockOfItsColourAndNoOther) {
                        Case{208, 108, 107, "yinLockClearTemplate", "jinLockClearTemplate"}}) {
     SCOPED_TRACE(c.key);
     // Locks of both colours over pictures; the keys are a pair of shape cards.
-    GameWorld w = GameWorld::WithRecord(
-        Record({Cell(2, 2, 5, c.opens), Cell(9, 9, 5, c.opens), Cell(5, 9, 6, c.stays), Cell(6, 9, 6, c.stays),
-                Cell(4, 5, 0, 0, c.key - 200), Cell(7, 5, 0, 0, c.key - 200), kSparePair[0], kSparePair[1]}));
+    GameWorld w = GameWorld::WithRecord(Record(
+        {Cell(2, 2, 5, c.opens), Cell(9, 9, 5, c.opens), Cell(5, 9, 6, c.stays), Cell(6, 9, 6, c.stays),
+         Cell(4, 5, 0, 0, c.key - 200), Cell(7, 5, 0, 0, c.key - 200), kSparePair[0], kSparePair[1]}));
     w.PlayUntilStarted();
     w.ClearSounds();
     game::Board& b = *w.board();
@@ -157,9 +160,9 @@ TEST(Locks, EachKeyOpensEveryLockOfItsColourAndNoOther) {
 TEST(Ice, ARemovalThawsTheIceOnItsFourSidesOnlyAndLeavesLocks) {
   // The pair (5, 5)-(7, 5); ice left of and above (5, 5), ice diagonal to it, a lock below it,
   // and ice over an empty cell right of (7, 5).
-  GameWorld w = GameWorld::WithRecord(Record({Cell(5, 5, 7), Cell(7, 5, 7), Cell(4, 5, 8, 9), Cell(5, 6, 8, 9),
-                                              Cell(6, 6, 9, 9), Cell(5, 4, 9, 107), Cell(8, 5, 0, 9), kSparePair[0],
-                                              kSparePair[1]}));
+  GameWorld w = GameWorld::WithRecord(
+      Record({Cell(5, 5, 7), Cell(7, 5, 7), Cell(4, 5, 8, 9), Cell(5, 6, 8, 9), Cell(6, 6, 9, 9),
+              Cell(5, 4, 9, 107), Cell(8, 5, 0, 9), kSparePair[0], kSparePair[1]}));
   w.PlayUntilStarted();
   w.ClearSounds();
   game::Board& b = *w.board();
@@ -185,9 +188,9 @@ TEST(Ice, ARemovalThawsTheIceOnItsFourSidesOnlyAndLeavesLocks) {
 }
 
 TEST(NumberCards, TheNextNumberOpensOneCardAFrameAfterAPairOfTheLastIsMatched) {
-  GameWorld w = GameWorld::WithRecord(Record({Cell(2, 2, 0, 0, 501), Cell(3, 2, 0, 0, 501), Cell(2, 5, 0, 0, 502),
-                                              Cell(3, 5, 0, 0, 502), Cell(6, 5, 0, 0, 502), Cell(7, 5, 0, 0, 502),
-                                              Cell(9, 9, 0, 0, 503), Cell(10, 9, 0, 0, 503)}));
+  GameWorld w = GameWorld::WithRecord(
+      Record({Cell(2, 2, 0, 0, 501), Cell(3, 2, 0, 0, 501), Cell(2, 5, 0, 0, 502), Cell(3, 5, 0, 0, 502),
+              Cell(6, 5, 0, 0, 502), Cell(7, 5, 0, 0, 502), Cell(9, 9, 0, 0, 503), Cell(10, 9, 0, 0, 503)}));
   w.PlayUntilStarted();
   w.ClearSounds();
   game::Board& b = *w.board();
@@ -224,8 +227,9 @@ TEST(NumberCards, TheNextNumberOpensOneCardAFrameAfterAPairOfTheLastIsMatched) {
 }
 
 TEST(NumberCards, TheLastNumberOpensNothingAfterIt) {
-  GameWorld w = GameWorld::WithRecord(Record({Cell(2, 2, 0, 0, 501), Cell(3, 2, 0, 0, 501), Cell(2, 5, 0, 0, 509),
-                                              Cell(3, 5, 0, 0, 509), kSparePair[0], kSparePair[1]}));
+  GameWorld w =
+      GameWorld::WithRecord(Record({Cell(2, 2, 0, 0, 501), Cell(3, 2, 0, 0, 501), Cell(2, 5, 0, 0, 509),
+                                    Cell(3, 5, 0, 0, 509), kSparePair[0], kSparePair[1]}));
   w.PlayUntilStarted();
   w.ClearSounds();
   game::Board& b = *w.board();
@@ -253,10 +257,10 @@ TEST(Stones, AStoneIsNeverClearedAndNeverKeepsTheLevelFromBeingWon) {
 TEST(Ice, ATileThatSlidesUnderIceIsFrozenAndTheOneThatSlidAwayIsFree) {
   // Direction 1 in column 5: 7 at the bottom, a 6, a frozen 8, a 9 on top. Removing the 7 lets
   // every tile fall one cell: the 8 out from under the ice, the 9 in.
-  GameWorld w = GameWorld::WithRecord(Record({Cell(5, 2, 7), Cell(5, 3, 6), Cell(5, 4, 8, 9), Cell(5, 5, 9),
-                                              Cell(8, 1, 7), Cell(9, 7, 8), Cell(10, 7, 9), kSparePair[0],
-                                              kSparePair[1]},
-                                             60, 0, "1"));
+  GameWorld w = GameWorld::WithRecord(
+      Record({Cell(5, 2, 7), Cell(5, 3, 6), Cell(5, 4, 8, 9), Cell(5, 5, 9), Cell(8, 1, 7), Cell(9, 7, 8),
+              Cell(10, 7, 9), kSparePair[0], kSparePair[1]},
+             60, 0, "1"));
   w.PlayUntilStarted();
   w.ClearSounds();
   game::Block* eight = w.TileAt(5, 4);
