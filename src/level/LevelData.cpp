@@ -307,6 +307,7 @@ LevelData::LevelData() {
 LevelData::LevelData(std::string_view text, std::string_view source) { Parse(text, source); }
 
 void LevelData::Parse(std::string_view text, std::string_view source) {
+  ++nFilesParsed;
   const std::string src(source);
   auto refuse = [&](const std::string& why) {
     m_vData.clear();

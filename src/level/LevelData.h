@@ -37,6 +37,9 @@ class LevelData {
 
   // False when the text could not be used as a level file at all (the reason went to the log).
   bool IsLoaded() const { return blLoaded; }
+  // How many level files this program has parsed so far (a run parses one).
+  static int FilesParsed() { return nFilesParsed; }
+
   // Why the text could not be used ("not valid JSON (...)"; empty when it could), as the log
   // line gives it after the source's name.
   const std::string& Problem() const { return strProblem; }
@@ -47,6 +50,7 @@ class LevelData {
   std::vector<LevelInfo> m_vData;
   bool blLoaded = false;
   std::string strProblem;
+  static inline int nFilesParsed = 0;
 };
 
 // `text` when it is short, else its first `max` bytes, "..." and its length: for log lines and

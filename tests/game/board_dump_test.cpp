@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/BoardDump.h"
+#include "level/LevelData.h"
 #include "support/GameWorld.h"
 #include "support/LevelText.h"
 
@@ -100,6 +101,16 @@ TEST(BoardDump, TapPointsAreWhereTheScreenFitShowsEachCell) {
       ASSERT_TRUE(w.TileAt(t["x"], t["y"]));
       EXPECT_EQ(w.TileAt(t["x"], t["y"])->nBlockId, t["id"]) << "the same seed deals the same board";
     }
+  }
+}
+
+TEST(BoardDump, ReadsTheLevelFileOnce) {
+  const std::string file = WriteLevelFile("dump-test-once.json", "[{}, {}, " + Record({Cell(2, 2, 5), Cell(3, 2, 5)}) + "]");
+  for (const std::string& f : {file, std::string()}) {  // the user's file, then the packaged one
+    const int before = game::LevelData::FilesParsed();
+    const Dumped d = Dump(Options(1, 2, 1, f));
+    ASSERT_EQ(d.status, 0) << d.err;
+    EXPECT_EQ(game::LevelData::FilesParsed() - before, 1) << (f.empty() ? "packaged" : f);
   }
 }
 

@@ -160,9 +160,9 @@ TEST(LevelReader, AChapterFarOutOfRangeSelectsNoRecordInsteadOfWrappingRound) {
   std::string file = "[";
   for (int i = 0; i < 8; ++i) file += R"({"Time":)" + std::to_string(i) + R"(,"Tile":"0,0,5|0|0;1,0,5|0|0"},)";
   file.back() = ']';
+  GameWorld w = GameWorld::WithLevel(file);
   LogCapture log;
-  GameWorld w = GameWorld::WithLevel(file, {.chapter = 286331153, .level = 13, .start = false});
-  w.Frame();
+  game::DataManage::Instance()->m_CurrentBigLevel = 286331153;
   EXPECT_FALSE(w.data()->SetLevel(13));
   EXPECT_EQ(w.data()->nMaxTime, 0) << "record 5 was not read";
   EXPECT_TRUE(log.Contains("no record 34359738373 (the file holds 8)"));
