@@ -36,6 +36,7 @@ const char* kUsage =
     "        [--jobs J]                        shuffles, moves per step, difficulty, bot stars\n"
     "  generate PLAN --out FILE [--report R]   levels from a chapter plan, each checked\n"
     "        [--jobs J] [--chapter C]\n"
+    "  table REPORT                            the per-chapter table of a generate report\n"
     "Chapters and levels count from 1. TILELINK_RESOURCES names the Resources folder.\n";
 
 std::string ReadFile(const std::string& path, bool& ok) {
@@ -346,6 +347,20 @@ int Generate(const Args& a) {
   return 0;
 }
 
+int Table(const Args& a) {
+  if (a.pos.size() < 2) return 2;
+  std::ifstream in(a.pos[1]);
+  std::string line;
+  std::vector<LevelReport> reps;
+  while (std::getline(in, line)) {
+    LevelReport r;
+    if (leveltool::ReportFromJson(line, r)) reps.push_back(r);
+  }
+  if (reps.empty()) return 1;
+  PrintTable(reps);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -366,6 +381,7 @@ int main(int argc, char** argv) {
   else if (cmd == "solve") rc = ShowOrSolve(a, true);
   else if (cmd == "stats") rc = Stats(a);
   else if (cmd == "generate") rc = Generate(a);
+  else if (cmd == "table") rc = Table(a);
   if (rc == 2) std::fputs(kUsage, stderr);
   return rc;
 }

@@ -1,0 +1,256 @@
+// The level tool: the validator's rules, the solver on boards with a known answer, the bot in
+// the game scene, and the packaged level file as shipped.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "support/GameWorld.h"
+#include "support/LevelText.h"
+#include "Sim.h"
+#include "Validate.h"
+#include "game/AutoPlay.h"
+#include "level/LevelData.h"
+
+namespace {
+
+using leveltext::Cell;
+using leveltext::Join;
+
+const std::string kResources = std::string(TILELINK_SOURCE_DIR) + "/Resources";
+
+game::LevelInfo Rec(const std::vector<std::string>& cells, int blockCount = 0, const std::string& path = "",
+                    int time = 60) {
+  game::LevelInfo r;
+  r.Level = 1;
+  r.Time = time;
+  r.BlockCount = blockCount;
+  r.MovePath = path;
+  r.Tile = Join(cells);
+  return r;
+}
+
+std::vector<std::string> Rules(const game::LevelInfo& r, int chapter = 1, int level = 1) {
+  std::vector<std::string> out;
+  for (const leveltool::Problem& p : leveltool::ValidateRecord(r, chapter, level)) out.push_back(p.rule);
+  return out;
+}
+
+// ---- the validator ---------------------------------------------------------------------------
+
+TEST(LevelValidator, AGoodRecordPasses) {
+  // Random pairs, a stone, ice, a gold lock with its keys, shape stones with their cards,
+  // numbers 1 and 2, a face-down card: everything the file may hold.
+  const game::LevelInfo r = Rec({Cell(2, 2, 1), Cell(3, 2, 1, 9), Cell(4, 2, 98), Cell(5, 2, 1, 107),
+                                 Cell(6, 2, 1, 2), Cell(7, 2, 0, 0, 7), Cell(8, 2, 0, 0, 7), Cell(2, 3, 104),
+                                 Cell(3, 3, 0, 0, 4), Cell(4, 3, 0, 0, 4), Cell(5, 3, 0, 0, 501),
+                                 Cell(6, 3, 0, 0, 501), Cell(7, 3, 0, 0, 502), Cell(8, 3, 0, 0, 502), Cell(2, 4, 1),
+                                 Cell(3, 4, 5), Cell(4, 4, 5), Cell(5, 4, 1)},
+                                3, "1|3");
+  EXPECT_TRUE(Rules(r).empty()) << ::testing::PrintToString(Rules(r));
+}
+
+TEST(LevelValidator, EachRuleCatchesItsFault) {
+  const std::string pair = Cell(2, 2, 1) + ";" + Cell(3, 2, 1);
+  struct Case {
+    const char* name;
+    std::string tile;
+    int blockCount;
+    std::string path;
+    const char* rule;
+  };
+  const std::vector<Case> cases = {
+      {"trailing separator", pair + ";", 0, "", "grammar"},
+      {"missing codes", pair + ";1,1,1|0", 0, "", "grammar"},
+      {"not a number", pair + ";x,1,1|0|0", 0, "", "grammar"},
+      {"outside the board", pair + ";11,0,1|0|0;12,0,1|0|0", 0, "", "grammar"},
+      {"cell named twice", pair + ";" + Cell(2, 2, 1), 0, "", "grammar"},
+      {"bad moving path", pair, 0, "1,1;x", "grammar"},
+      {"moving-path point twice", pair, 0, "1,1;1,2;1,1", "grammar"},
+      {"unknown tile code", pair + ";" + Cell(4, 2, 60), 0, "", "codes"},
+      {"unknown overlay", pair + ";" + Cell(4, 2, 1, 5) + ";" + Cell(5, 2, 1), 0, "", "codes"},
+      {"unknown extra code", pair + ";" + Cell(4, 2, 0, 0, 20), 0, "", "codes"},
+      {"stone hides a key", pair + ";" + Cell(4, 2, 98, 0, 7), 0, "", "precedence"},
+      {"overlay over nothing", pair + ";" + Cell(4, 2, 0, 9), 0, "", "precedence"},
+      {"card hiding a stone", pair + ";" + Cell(4, 2, 98, 2), 0, "", "precedence"},
+      {"odd random cells", pair + ";" + Cell(4, 2, 1), 0, "", "pairs"},
+      {"odd fixed picture", pair + ";" + Cell(4, 2, 7), 0, "", "pairs"},
+      {"more pictures than the deal has", pair, 42, "", "pairs"},
+      {"lock without keys", pair + ";" + Cell(4, 2, 1, 107) + ";" + Cell(5, 2, 1), 0, "", "keys"},
+      {"shape stone without cards", pair + ";" + Cell(4, 2, 105), 0, "", "keys"},
+      {"key under its lock",
+       pair + ";" + Cell(4, 2, 0, 108, 8) + ";" + Cell(5, 2, 0, 0, 8) + ";" + Cell(6, 2, 1, 108) + ";" + Cell(7, 2, 1),
+       0, "", "keys"},
+      {"number gap", pair + ";" + Cell(4, 2, 0, 0, 501) + ";" + Cell(5, 2, 0, 0, 501) + ";" + Cell(6, 2, 0, 0, 503) +
+                         ";" + Cell(7, 2, 0, 0, 503),
+       0, "", "numbers"},
+      {"walled in by stones",
+       Join({Cell(5, 5, 1), Cell(5, 8, 1), Cell(4, 5, 98), Cell(6, 5, 98), Cell(5, 4, 98), Cell(5, 6, 98)}), 0, "",
+       "reach"},
+  };
+  for (const Case& c : cases) {
+    game::LevelInfo r = Rec({}, c.blockCount, c.path);
+    r.Tile = c.tile;
+    const std::vector<std::string> rules = Rules(r);
+    EXPECT_NE(std::find(rules.begin(), rules.end(), c.rule), rules.end())
+        << c.name << ": expected a " << c.rule << " problem, got " << ::testing::PrintToString(rules);
+  }
+}
+
+TEST(LevelValidator, PicturesDependOnTheFirstChapterLevel) {
+  // Level 1 of the first chapter deals from 28 pictures: BlockCount 27 fits, 28 does not.
+  const game::LevelInfo fits = Rec({Cell(2, 2, 1), Cell(3, 2, 1)}, 27);
+  const game::LevelInfo over = Rec({Cell(2, 2, 1), Cell(3, 2, 1)}, 28);
+  EXPECT_TRUE(Rules(fits, 0, 1).empty());
+  EXPECT_FALSE(Rules(over, 0, 1).empty());
+  EXPECT_TRUE(Rules(over, 1, 1).empty());  // later chapters deal from 42
+}
+
+// ---- the solver on boards with a known answer ------------------------------------------------
+
+struct SolverCase {
+  const char* name;
+  game::LevelInfo record;
+  bool clearable;
+};
+
+TEST(LevelSolver, KnownBoards) {
+  const std::vector<SolverCase> cases = {
+      {"two pairs side by side", Rec({Cell(2, 2, 5), Cell(3, 2, 5), Cell(2, 3, 6), Cell(3, 3, 6)}), true},
+      // The only pair is walled in by stones: no path, and no re-deal can help.
+      {"a pair walled in",
+       Rec({Cell(5, 5, 5), Cell(5, 7, 5), Cell(4, 5, 98), Cell(6, 5, 98), Cell(5, 4, 98), Cell(4, 7, 98),
+            Cell(6, 7, 98), Cell(5, 8, 98), Cell(5, 6, 98), Cell(4, 6, 98), Cell(6, 6, 98)}),
+       false},
+      // The frozen pair thaws only when its neighbours are matched.
+      {"ice thaws next to a removal",
+       Rec({Cell(2, 2, 5, 9), Cell(3, 2, 6), Cell(4, 2, 6), Cell(2, 3, 5, 9), Cell(3, 3, 7), Cell(4, 3, 7)}), true},
+      // The locked pair opens once the keys are matched.
+      {"keys open the locks",
+       Rec({Cell(2, 2, 5, 107), Cell(4, 2, 5, 107), Cell(2, 4, 0, 0, 7), Cell(4, 4, 0, 0, 7)}), true},
+      // Shape stones go when their cards merge.
+      {"shape cards clear the stones",
+       Rec({Cell(3, 3, 103), Cell(5, 3, 103), Cell(2, 5, 0, 0, 3), Cell(6, 5, 0, 0, 3), Cell(4, 3, 5),
+            Cell(4, 4, 5)}),
+       true},
+      // Number 2 opens only after the pair of number 1.
+      {"numbers in order",
+       Rec({Cell(2, 2, 0, 0, 502), Cell(3, 2, 0, 0, 502), Cell(2, 4, 0, 0, 501), Cell(3, 4, 0, 0, 501),
+            Cell(5, 2, 6), Cell(5, 4, 6)}),
+       true},
+      // With the tiles falling, the tile on top drops into the gap and pairs up.
+      {"tiles fall into the gap", Rec({Cell(3, 2, 5), Cell(3, 3, 6), Cell(3, 4, 6), Cell(3, 5, 5)}, 0, "1"), true},
+  };
+  leveltool::Sim sim(kResources);
+  for (const SolverCase& c : cases) {
+    ASSERT_TRUE(leveltool::ValidateRecord(c.record, 1, 1).empty() ||
+                leveltool::ValidateRecord(c.record, 1, 1).front().rule == "reach")
+        << c.name;
+    sim.SetLevel(1, 1, c.record);
+    leveltool::PlayOptions o;
+    const leveltool::Outcome out = sim.Play(1, o);
+    EXPECT_EQ(out.cleared && out.shuffles == 0, c.clearable) << c.name << ": cleared " << out.cleared << " after "
+                                                              << out.pairs << " pairs, " << out.shuffles << " shuffles";
+  }
+}
+
+TEST(LevelSolver, ReportsThePairsItPlayedInOrder) {
+  leveltool::Sim sim(kResources);
+  sim.SetLevel(1, 1, Rec({Cell(2, 2, 5), Cell(3, 2, 5), Cell(2, 3, 6), Cell(3, 3, 6)}));
+  const leveltool::Outcome out = sim.Play(1, {});
+  ASSERT_TRUE(out.cleared);
+  ASSERT_EQ(out.played.size(), 2u);
+  for (const game::AutoMove& m : out.played) EXPECT_EQ(m.a._y, m.b._y);  // each pair is one row
+  EXPECT_EQ(out.movesPerStep.front(), 2);
+}
+
+// ---- the bot in the game scene --------------------------------------------------------------
+
+TEST(AutoPlayBot, WinsASmallLevelThroughTaps) {
+  GameWorld w = GameWorld::WithRecord(leveltext::Record(leveltext::RandomBlock(3, 3, 6, 5), 60, 3));
+  eng::GameObject* go = eng::GameObject::Create("AutoPlay");
+  game::AutoPlay* bot = go->AddComponent<game::AutoPlay>();
+  bot->Begin(game::AutoPlay::Pace::Fast, 7);
+  bool ended = false;
+  game::AutoPlay::Result result;
+  bot->onEnd = [&](const game::AutoPlay::Result& r) {
+    ended = true;
+    result = r;
+  };
+  for (int i = 0; i < 60 * 60 && !ended; ++i) w.Frame();
+  ASSERT_TRUE(ended);
+  EXPECT_TRUE(result.won);
+  EXPECT_EQ(result.pairs, 6);
+  EXPECT_EQ(result.stars, 3);
+  EXPECT_GT(result.score, 0);
+  EXPECT_EQ(w.board()->_GameType, game::GameType::Win);
+  const std::string line = game::AutoPlayJson(1, 2, 5, result);
+  EXPECT_NE(line.find("\"level\":\"1:2\""), std::string::npos) << line;
+  EXPECT_NE(line.find("\"result\":\"win\""), std::string::npos) << line;
+}
+
+TEST(AutoPlayBot, PaceGrowsWithTheBoardAndTheCandidates) {
+  const float small = game::PairSeconds({8, 4, 0}, false, false);
+  const float big = game::PairSeconds({100, 4, 0}, false, false);
+  const float crowded = game::PairSeconds({100, 200, 0}, false, false);
+  EXPECT_LT(small, big);
+  EXPECT_LT(big, crowded);
+  EXPECT_GT(game::PairSeconds({8, 4, 0}, true, false), small);                   // a card pair takes longer
+  EXPECT_FLOAT_EQ(game::PairSeconds({8, 4, 0}, false, true), 2.4f * small);  // the slow player
+}
+
+// ---- the packaged file ------------------------------------------------------------------------
+
+const game::LevelData& Packaged() {
+  static const game::LevelData data = [] {
+    std::ifstream in(kResources + "/LevelData/section.json");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return game::LevelData(ss.str(), "section.json");
+  }();
+  return data;
+}
+
+TEST(PackagedLevels, EveryRecordValidates) {
+  const game::LevelData& data = Packaged();
+  ASSERT_GE(data.GetData().size(), 721u);
+  for (int i = 1; i <= 720; ++i) {
+    const std::vector<leveltool::Problem> p =
+        leveltool::ValidateRecord(*data.GetLevelInfo(i), (i - 1) / 120, (i - 1) % 120 + 1);
+    EXPECT_TRUE(p.empty()) << "record " << i << ": " << p.front().rule << ": " << p.front().message;
+  }
+  // The first level keeps the guided cells.
+  EXPECT_EQ(data.GetLevelInfo(1)->Tile,
+            "4,6,1|0|0;5,6,1|0|0;3,5,1|0|0;6,5,1|0|0;3,4,1|0|0;4,3,1|0|0;6,4,1|0|0;5,3,1|0|0");
+}
+
+// Every level of a chapter is cleared by the solver for one of the deals it was checked on (a
+// different one per level), as the board plays today: a change to the rules that makes a
+// shipped level unwinnable shows here.
+class PackagedChapter : public ::testing::TestWithParam<int> {};
+
+TEST_P(PackagedChapter, EveryLevelIsSolved) {
+  const int chapter = GetParam();
+  leveltool::Sim sim(kResources);
+  for (int l = 1; l <= 120; ++l) {
+    const int i = l + 120 * chapter;
+    sim.SetLevel(chapter, l, *Packaged().GetLevelInfo(i));
+    leveltool::PlayOptions o;
+    o.maxShuffles = 3;
+    const uint64_t deal = static_cast<uint64_t>(1 + (i * 37) % 200);
+    leveltool::Outcome out;
+    for (uint64_t tryNo = 1; tryNo <= 3 && !out.cleared; ++tryNo) {
+      o.choiceSeed = tryNo;
+      out = sim.Play(deal, o);
+    }
+    EXPECT_TRUE(out.cleared) << "level " << chapter + 1 << ":" << l << " deal " << deal << " not cleared ("
+                             << out.pairs << " pairs, " << out.shuffles << " shuffles)";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Chapters, PackagedChapter, ::testing::Range(0, 6));
+
+}  // namespace
