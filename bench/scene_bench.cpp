@@ -87,10 +87,15 @@ void BM_IdleFrame_GameScene(benchmark::State& state) {
     state.SkipWithError("the board never started");
     return;
   }
+  // Idle means playing: the clock must not run out (a dialog would open) while measured.
+  if (game::Board::Instance()->flMaxTime < 25) {
+    state.SkipWithError("the level's clock is too short to measure 20 s of play");
+    return;
+  }
   IdleFrames(state, world);
 }
-// 50 s of play: the level's clock (90 s) is still running at the end.
-BENCHMARK(BM_IdleFrame_GameScene)->Iterations(3000)->Unit(benchmark::kMicrosecond);
+// 20 s of play, the clock running all the while (the text of a new second included).
+BENCHMARK(BM_IdleFrame_GameScene)->Iterations(1200)->Unit(benchmark::kMicrosecond);
 
 void BM_IdleFrame_MenuScene(benchmark::State& state) {
   SceneWorld world;

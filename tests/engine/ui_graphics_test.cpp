@@ -492,3 +492,42 @@ TEST_F(UiGraphicsTest, AMissingFontLogsOnceAndDrawsNothing) {
             1);
   EXPECT_EQ(t->preferredWidth(), 0);
 }
+
+// A text that keeps changing (a clock) and holds only digits and a few signs is drawn from one
+// picture per character once it has shown three contents: a new value then renders nothing,
+// and it lies where the whole line lay.
+TEST_F(UiGraphicsTest, AChangingNumberIsDrawnFromPicturesOfItsCharacters) {
+  rec.SetWindowSize(1080, 1920);
+  Text* t = ui::CreateText("clock", root(), "01:29", 60);
+  t->alignment = Text::Anchor::MiddleRight;
+  t->outlineWidth = 2;
+  world.Frame();
+  const ScreenRect whole = rec.BoundsOf(*ItemsOf(t).back());
+  for (const char* s : {"01:28", "01:27"}) {
+    t->text = s;
+    world.Frame();
+  }
+  ASSERT_EQ(ItemsOf(t).size(), 2u) << "three contents so far: still one line";
+  t->text = "01:26";
+  world.Frame();  // the pictures of every character are made now, at once
+  const uint64_t renders = Fonts::renderCount();
+  for (const char* s : {"01:25", "00:59", "10:00"}) {
+    t->text = s;
+    world.Frame();
+  }
+  EXPECT_EQ(Fonts::renderCount(), renders) << "new values cost no rendering";
+  const std::vector<const DrawItem*> items = ItemsOf(t);
+  ASSERT_EQ(items.size(), 10u) << "an outline and a letter for each of five characters";
+  float left = 1e9f, right = -1e9f;
+  for (size_t i = 5; i < items.size(); ++i) {
+    const ScreenRect b = rec.BoundsOf(*items[i]);
+    left = std::min(left, b.x);
+    right = std::max(right, b.x + b.w);
+    EXPECT_EQ(items[i]->label, "10:00");
+  }
+  EXPECT_NEAR(right, whole.x + whole.w, 1.0) << "still right-aligned in its rect";
+  EXPECT_NEAR(right - left, whole.w, 3.0) << "as wide as the whole line";
+  t->text = "Time up";
+  world.Frame();
+  EXPECT_EQ(ItemsOf(t).size(), 2u) << "letters go back to the whole-line way";
+}

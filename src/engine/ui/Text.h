@@ -8,9 +8,15 @@
 // Lines wrap at the rect's width (horizontalOverflow Wrap) and lines below its bottom are
 // dropped (verticalOverflow Truncate; one line always stays). With bestFit the size shrinks
 // from maxSize towards minSize until the text fits the rect.
+//
+// A text whose content keeps changing (a clock, a score: it has been drawn with three different
+// contents) and holds only digits and a few signs on one line is drawn from one picture per
+// character, each rendered once, so a new value costs no rendering and no allocation. Digits
+// are all one width and never kerned, so it looks as the whole line would.
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/ui/Alignment.h"
 #include "engine/ui/Font.h"
@@ -61,6 +67,18 @@ class Text : public Graphic {
  private:
   float FitSize(const Rect& rect, float pixelsPerUnit);
   uidetail::TextStyle StyleAt(float size, const Rect& rect, float pixelsPerUnit) const;
+
+  // The text drawn from per-character pictures (see the top); false: go the whole-line way.
+  bool PopulateCells(UiMesh& mesh, const UiDrawArgs& args, int col, int row, float ppu);
+
+  // The per-character pictures, for the style they were made in.
+  struct CellPicture {
+    char c;
+    std::shared_ptr<const uidetail::RenderedText> picture;
+  };
+  std::vector<CellPicture> cells_;
+  uidetail::TextStyle cellStyle_;
+  int contents_ = 0;  // how many different contents the whole-line way has rendered
 
   // What was last rendered; compared field by field each frame so an unchanged text costs no
   // allocation.
