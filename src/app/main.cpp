@@ -16,6 +16,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/store/PlayerPrefs.h"
 #include "engine/time/Time.h"
+#include "game/AutoPlay.h"
 #include "game/BoardDump.h"
 #include "game/DemoScene.h"
 #include "game/GameModule.h"
@@ -112,9 +113,13 @@ int main(int argc, char** argv) {
   game::BigLevel::blOpenAll = options->openAll;
   game::GameUI::blEditorEnabled = options->editor;
   game::InstallScreenDump();
+  if (options->autoplay) game::StartAutoPlay(options->seed.value_or(0), options->headless, options->campaign);
 
   eng::ScriptPlayer* player = script ? &*script : nullptr;
-  if (options->headless) return RunHeadless(engine, *options, player);
+  if (options->headless) {
+    const int rc = RunHeadless(engine, *options, player);
+    return options->autoplay ? game::AutoPlayExitCode() : rc;
+  }
   eng::SdlAppOptions app;
   app.script = player;
   app.screenshotPath = options->screenshotFile;
@@ -122,5 +127,6 @@ int main(int argc, char** argv) {
     app.window.width = options->window->first;
     app.window.height = options->window->second;
   }
-  return eng::SdlApp::Run(engine, app);
+  const int rc = eng::SdlApp::Run(engine, app);
+  return options->autoplay ? game::AutoPlayExitCode() : rc;
 }

@@ -1,7 +1,9 @@
 #include "game/AutoPlay.h"
 
 #include <cmath>
+#include <chrono>
 #include <cstdio>
+#include <memory>
 
 #include "board/Board.h"
 #include "board/ComputerMatch.h"
@@ -11,10 +13,18 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Template.h"
 #include "engine/time/Time.h"
+#include "dialogs/DlgManage.h"
+#include "dialogs/DailyGiftDlg.h"
+#include "dialogs/WinDlg.h"
+#include "screens/MenuSceneUI.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "hud/AudioManager.h"
 #include "player/DataManage.h"
 #include "hud/GameUI.h"
 #include "tiles/Block.h"
+#include "tiles/TileCodes.h"
 
 namespace game {
 namespace {
@@ -32,7 +42,7 @@ bool Playable(const Board& board, int x, int y) {
   const Block* t = board.GetTile(x, y);
   if (!t || board.GetIce(x, y) || t->isDel || t->isAction || !t->blTouch) return false;
   const int id = t->nBlockId;
-  return (id >= 1 && id <= 89) || id > 200;
+  return tilecode::CanMakeMove(id);
 }
 
 int CountShuffleSounds() {
@@ -156,6 +166,8 @@ void AutoPlay::TapCell(Point p) {
 void AutoPlay::Finish(bool won) {
   if (blEnded) return;
   blEnded = true;
+  endedBoard = Board::Instance();
+  blNextPressed = false;
   if (nStep == Step::Removing) {  // the winning pair
     ++result.pairs;
     result.played.push_back(move);
@@ -171,7 +183,78 @@ void AutoPlay::Finish(bool won) {
   if (onEnd) onEnd(result);
 }
 
+namespace {
+
+// A press and release on the middle of a button, as a finger would, when it can take one.
+bool PressButton(const eng::Button* bt) {
+  if (!bt || !bt->gameObject()->activeInHierarchy() || !bt->IsInteractable()) return false;
+  if (bt->gameObject()->transform().localScale().x < 0.98f) return false;  // still popping in
+  auto* rt = bt->gameObject()->GetComponent<eng::RectTransform>();
+  if (!rt) return false;
+  eng::Vec2 corners[4];
+  rt->GetCanvasCorners(corners);
+  const eng::Vec2 at =
+      eng::Canvas::CanvasToScreenPoint({(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2});
+  eng::Input::QueuePointer(eng::PointerEvent::Type::Down, at);
+  eng::Input::QueuePointer(eng::PointerEvent::Type::Up, at);
+  return true;
+}
+
+template <class T>
+T* OpenDialog(eng::Ref<eng::GameObject> DlgManage::*field) {
+  DlgManage* dialogs = DlgManage::Instance();
+  if (!dialogs || !(dialogs->*field)) return nullptr;
+  T* dlg = (dialogs->*field)->GetComponent<T>();
+  return dlg && dlg->IsActive() ? dlg : nullptr;
+}
+
+}  // namespace
+
+void AutoPlay::PressMenu() {
+  if ((flSinceMenu += eng::Time::deltaTime()) < 1) return;  // one press a second at most
+  // The daily gift greets a new day: claim it, then close it.
+  if (GifDlg* gift = OpenDialog<GifDlg>(&DlgManage::dlgDailyBounds)) {
+    if (PressButton(gift->btGetGif.Get()) || PressButton(gift->btClaim.Get()) || PressButton(gift->btClose.Get()))
+      flSinceMenu = 0;
+    return;
+  }
+  MenuSceneUI* menu = MenuSceneUI::Instance();
+  if (menu && PressButton(menu->btPlay.Get())) flSinceMenu = 0;
+}
+
+void AutoPlay::PressNext() {
+  const WinDlg* win = OpenDialog<WinDlg>(&DlgManage::dlgWin);
+  if (win && PressButton(win->btNext.Get())) {
+    blNextPressed = true;
+    flSinceNext = 0;
+  }
+}
+
 void AutoPlay::Update() {
+  if (blCampaign && !blEnded && !Board::Instance()) {
+    PressMenu();  // the campaign starts from the main menu
+    return;
+  }
+  if (blCampaign && blEnded && !blCampaignOver) {
+    Board* now = Board::Instance();
+    if (now && now != endedBoard.Get() && now->IsLaidOut()) {
+      const uint64_t seed = rngState;
+      Begin(pace, seed, false);  // the next level
+    } else {
+      if (!result.won) return;  // a lost level ends the campaign (the caller was told)
+      if (!blNextPressed) {
+        PressNext();
+      } else if ((flSinceNext += eng::Time::deltaTime()) > 5) {
+        if (now && now == endedBoard.Get()) {
+          blNextPressed = false;  // the press did not take: try again
+        } else {
+          blCampaignOver = true;  // no level follows (the last one, or a record missing)
+          if (onCampaignEnd) onCampaignEnd();
+        }
+      }
+      return;
+    }
+  }
   if (blEnded) return;
   Board* board = Board::Instance();
   if (!board || !board->IsLaidOut() || board == staleBoard.Get()) return;
@@ -269,17 +352,35 @@ namespace {
 int gExitCode = 3;
 }
 
-void StartAutoPlay(uint64_t seed, bool headless) {
+void StartAutoPlay(uint64_t seed, bool headless, bool campaign) {
   eng::GameObject* go = eng::GameObject::Create("AutoPlay");
   AutoPlay* bot = go->AddComponent<AutoPlay>();
   bot->Begin(headless ? AutoPlay::Pace::Fast : AutoPlay::Pace::Good, seed + 1);
-  bot->onEnd = [seed](const AutoPlay::Result& r) {
+  bot->blCampaign = campaign;
+  struct Tally {
+    int levels = 0, won = 0, stars = 0, shuffles = 0;
+    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+  };
+  auto tally = std::make_shared<Tally>();
+  bot->onEnd = [seed, campaign, tally](const AutoPlay::Result& r) {
     const DataManage* record = DataManage::Instance();
     const int chapter = record ? record->m_CurrentBigLevel + 1 : 0;
     const int level = record ? record->m_CurrentLevel : 0;
     std::printf("%s\n", AutoPlayJson(chapter, level, seed, r).c_str());
     std::fflush(stdout);
+    ++tally->levels;
+    tally->won += r.won;
+    tally->stars += r.stars;
+    tally->shuffles += r.shuffles;
     gExitCode = r.won ? 0 : 1;
+    if (!campaign || !r.won) eng::Engine::Get().RequestQuit();
+  };
+  bot->onCampaignEnd = [tally] {
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - tally->start).count();
+    std::printf("{\"campaign\":\"end\",\"levels\":%d,\"won\":%d,\"stars\":%d,\"shuffles\":%d,\"seconds\":%.1f}\n",
+                tally->levels, tally->won, tally->stars, tally->shuffles, s);
+    std::fflush(stdout);
+    gExitCode = tally->won == tally->levels && tally->levels > 0 ? 0 : 1;
     eng::Engine::Get().RequestQuit();
   };
 }

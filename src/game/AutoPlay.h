@@ -71,6 +71,10 @@ class AutoPlay : public eng::Component {
   Pace pace = Pace::Fast;
   uint64_t rngState = 1;
   std::function<void(const Result&)> onEnd;
+  // Campaign: after a win the bot presses the win dialog's next button and plays the level that
+  // follows; when no level follows (the campaign's end) onCampaignEnd runs once.
+  bool blCampaign = false;
+  std::function<void()> onCampaignEnd;
 
   static AutoPlay* Instance() { return _instance.Get(); }
   // Starts over for a new game (the bot lives across scene loads). With nextBoard, the board
@@ -86,6 +90,10 @@ class AutoPlay : public eng::Component {
  private:
   void TapCell(Point p);
   void Finish(bool won);
+  // Campaign, after a win: presses the next button once it is in; true once pressed.
+  void PressNext();
+  // Campaign, in the menu: presses play (claiming a daily gift that stands in the way).
+  void PressMenu();
 
   static inline eng::Ref<AutoPlay> _instance;
   enum class Step { Choose, Second, Removing };
@@ -98,12 +106,17 @@ class AutoPlay : public eng::Component {
   float flSettle = 0;      // seconds since the last tap
   bool blEnded = false;
   Result result;
+  eng::Ref<Board> endedBoard;  // campaign: the board whose game ended
+  bool blNextPressed = false;
+  float flSinceNext = 0;
+  float flSinceMenu = 0;
+  bool blCampaignOver = false;
 };
 
 // --autoplay: makes the bot (kept across scene loads). When a level ends it prints the JSON line
 // and asks the engine to quit. Headless it plays as fast as the board allows; in the window at
 // the good human pace, so that it can be watched.
-void StartAutoPlay(uint64_t seed, bool headless);
+void StartAutoPlay(uint64_t seed, bool headless, bool campaign = false);
 // 0 after a win, 1 after a loss, 3 when no level ended.
 int AutoPlayExitCode();
 

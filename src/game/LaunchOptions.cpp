@@ -34,6 +34,10 @@ const char* LaunchUsage() {
          "  --screenshot FILE      save a PNG of the window when the script ends, then exit\n"
          "  --dump-board           with --headless --level: print the laid-out board as JSON,\n"
          "                         each tile with the canvas point a --script taps it at\n"
+         "  --autoplay             the bot plays the level started, through the player's taps;\n"
+         "                         prints one JSON line per level, exits 0 on a win\n"
+         "  --campaign             with --autoplay: from the main menu (or --level) play every level\n"
+         "                         in order through the win dialog's next button; prints a summary\n"
          "  --window WxH           open the window W x H screen points (default 540x960)\n"
          "  --fps                  show the frame rate at the bottom-left corner\n"
          "  --demo                 open the engine demo scene instead of the game\n"
@@ -67,6 +71,10 @@ std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& 
       o.headless = true;
     } else if (a == "--dump-board") {
       o.dumpBoard = true;
+    } else if (a == "--autoplay") {
+      o.autoplay = true;
+    } else if (a == "--campaign") {
+      o.campaign = true;
     } else if (a == "--demo") {
       o.demo = true;
     } else if (a == "--open-all") {
@@ -139,6 +147,10 @@ std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& 
       error = "unknown option " + Quoted(a) + " (see tilelink --help)";
       return std::nullopt;
     }
+  }
+  if (o.campaign && !o.autoplay) {
+    error = "--campaign is played by the bot; use it with --autoplay";
+    return std::nullopt;
   }
   // Windowed frames last as long as they take; only headless runs count a fixed number.
   if (o.frames >= 0 && !o.headless) {

@@ -26,6 +26,8 @@ struct LaunchOptions {
   std::string screenshotFile;
   std::string levelFile;
   bool dumpBoard = false;
+  bool autoplay = false;  // --autoplay: the bot plays the level started
+  bool campaign = false;  // --campaign (with --autoplay): every level in order, through the win dialogs
   bool fps = false;                          // --fps: the frame-rate overlay
   std::optional<std::pair<int, int>> window;  // --window WxH, in screen points
   bool demo = false;     // open the engine demo scene instead of the game's loading scene

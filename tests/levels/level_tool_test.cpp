@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -13,6 +16,7 @@
 #include "Sim.h"
 #include "Validate.h"
 #include "game/AutoPlay.h"
+#include "game/LaunchOptions.h"
 #include "level/LevelData.h"
 
 namespace {
@@ -200,6 +204,35 @@ TEST(AutoPlayBot, PaceGrowsWithTheBoardAndTheCandidates) {
   EXPECT_LT(big, crowded);
   EXPECT_GT(game::PairSeconds({8, 4, 0}, true, false), small);                   // a card pair takes longer
   EXPECT_FLOAT_EQ(game::PairSeconds({8, 4, 0}, false, true), 2.4f * small);  // the slow player
+}
+
+TEST(AutoPlayBot, CommandLine) {
+  std::string error;
+  const auto one = game::ParseLaunchOptions({"--headless", "--autoplay", "--level", "1:2"}, error);
+  ASSERT_TRUE(one);
+  EXPECT_TRUE(one->autoplay);
+  EXPECT_FALSE(one->campaign);
+  EXPECT_TRUE(game::ParseLaunchOptions({"--autoplay", "--campaign"}, error));
+  EXPECT_FALSE(game::ParseLaunchOptions({"--campaign"}, error)) << "the campaign is the bot's";
+  EXPECT_NE(error.find("--autoplay"), std::string::npos) << error;
+}
+
+// The program itself: one level played headless, one JSON line, exit status 0 on the win.
+TEST(AutoPlayBot, HeadlessRunPrintsTheLevelAndExitsZeroOnAWin) {
+  const std::filesystem::path data =
+      std::filesystem::temp_directory_path() / ("tilelink-autoplay-" + std::to_string(getpid()));
+  const std::string out = (data / "out.txt").string();
+  const std::string cmd = std::string(TILELINK_BINARY) + " --headless --autoplay --level 1:2 --seed 4 --data " +
+                          (data / "record").string() + " --resources " + kResources + " > " + out + " 2>/dev/null";
+  std::filesystem::create_directories(data);
+  const int status = std::system(cmd.c_str());
+  std::ifstream in(out);
+  std::string line;
+  std::getline(in, line);
+  std::filesystem::remove_all(data);
+  EXPECT_EQ(status, 0) << line;
+  EXPECT_EQ(line.rfind("{\"level\":\"1:2\",\"seed\":4,\"result\":\"win\",", 0), 0u) << line;
+  EXPECT_NE(line.find("\"shuffles\":"), std::string::npos) << line;
 }
 
 // ---- the packaged file ------------------------------------------------------------------------

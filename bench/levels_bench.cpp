@@ -1,0 +1,69 @@
+// The level tool's solver and the bot: a whole chapter of the packaged file solved for one deal
+// each (fast bot on the headless board), and one level played by the bot at the good pace.
+
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "Sim.h"
+#include "level/LevelData.h"
+
+namespace {
+
+const std::string kResources = std::string(TILELINK_SOURCE_DIR) + "/Resources";
+
+const game::LevelData& Packaged() {
+  static const game::LevelData data = [] {
+    std::ifstream in(kResources + "/LevelData/section.json");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return game::LevelData(ss.str(), "section.json");
+  }();
+  return data;
+}
+
+leveltool::Sim& TheSim() {
+  static leveltool::Sim sim(kResources);
+  return sim;
+}
+
+// One chapter (state.range(0), from 0): 120 levels, one deal each.
+void BM_SolveChapter(benchmark::State& state) {
+  const int chapter = static_cast<int>(state.range(0));
+  leveltool::Sim& sim = TheSim();
+  int cleared = 0;
+  for (auto _ : state) {
+    cleared = 0;
+    for (int l = 1; l <= 120; ++l) {
+      const game::LevelInfo* r = Packaged().GetLevelInfo(l + 120 * chapter);
+      if (!r) continue;
+      sim.SetLevel(chapter, l, *r);
+      leveltool::PlayOptions o;
+      o.maxShuffles = 3;
+      cleared += sim.Play(static_cast<uint64_t>(l), o).cleared;
+    }
+  }
+  state.counters["cleared"] = cleared;
+}
+BENCHMARK(BM_SolveChapter)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The bot at the good pace on the last level of a chapter, stepped at 30 frames a second.
+void BM_BotGoodPace(benchmark::State& state) {
+  const int chapter = static_cast<int>(state.range(0));
+  leveltool::Sim& sim = TheSim();
+  const game::LevelInfo* r = Packaged().GetLevelInfo(120 + 120 * chapter);
+  if (!r) return;
+  sim.SetLevel(chapter, 120, *r);
+  for (auto _ : state) {
+    leveltool::PlayOptions o;
+    o.pace = game::AutoPlay::Pace::Good;
+    o.keepTime = true;
+    o.step = 1.f / 30;
+    benchmark::DoNotOptimize(sim.Play(1, o));
+  }
+}
+BENCHMARK(BM_BotGoodPace)->Arg(0)->Arg(5)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
