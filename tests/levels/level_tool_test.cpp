@@ -140,11 +140,10 @@ TEST(LevelSolver, KnownBoards) {
        Rec({Cell(3, 3, 103), Cell(5, 3, 103), Cell(2, 5, 0, 0, 3), Cell(6, 5, 0, 0, 3), Cell(4, 3, 5),
             Cell(4, 4, 5)}),
        true},
-      // Number 2 opens only after the pair of number 1.
+      // Number 2 opens only after the pair of number 1; with nothing else on the board, the
+      // move count after the first pair must already see both cards of number 2 open.
       {"numbers in order",
-       Rec({Cell(2, 2, 0, 0, 502), Cell(3, 2, 0, 0, 502), Cell(2, 4, 0, 0, 501), Cell(3, 4, 0, 0, 501),
-            Cell(5, 2, 6), Cell(5, 4, 6)}),
-       true},
+       Rec({Cell(2, 2, 0, 0, 502), Cell(3, 2, 0, 0, 502), Cell(2, 4, 0, 0, 501), Cell(3, 4, 0, 0, 501)}), true},
       // With the tiles falling, the tile on top drops into the gap and pairs up.
       {"tiles fall into the gap", Rec({Cell(3, 2, 5), Cell(3, 3, 6), Cell(3, 4, 6), Cell(3, 5, 5)}, 0, "1"), true},
   };
