@@ -24,15 +24,10 @@ const game::LevelData& Packaged() {
   return data;
 }
 
-leveltool::Sim& TheSim() {
-  static leveltool::Sim sim(kResources);
-  return sim;
-}
-
 // One chapter (state.range(0), from 0): 120 levels, one deal each.
 void BM_SolveChapter(benchmark::State& state) {
   const int chapter = static_cast<int>(state.range(0));
-  leveltool::Sim& sim = TheSim();
+  leveltool::Sim sim(kResources);  // an engine of its own, gone before the next benchmark makes one
   int cleared = 0;
   for (auto _ : state) {
     cleared = 0;
@@ -52,9 +47,12 @@ BENCHMARK(BM_SolveChapter)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->Ite
 // The bot at the good pace on the last level of a chapter, stepped at 30 frames a second.
 void BM_BotGoodPace(benchmark::State& state) {
   const int chapter = static_cast<int>(state.range(0));
-  leveltool::Sim& sim = TheSim();
   const game::LevelInfo* r = Packaged().GetLevelInfo(120 + 120 * chapter);
-  if (!r) return;
+  if (!r) {
+    state.SkipWithError("the packaged level file has no such chapter");
+    return;
+  }
+  leveltool::Sim sim(kResources);
   sim.SetLevel(chapter, 120, *r);
   for (auto _ : state) {
     leveltool::PlayOptions o;

@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchScenes.h"
+#include "HeapCounter.h"
 
 #include <filesystem>
 #include <string>
@@ -67,10 +68,13 @@ void BM_RenderChangingText(benchmark::State& state) {
   UseSourceResources();
   Text* score = ui::CreateText("score", canvas->gameObject(), "0", 60);
   int n = 0;
-  for (auto _ : state) {
-    score->text = std::to_string(++n);  // a counter ticking: a new string every frame
+  auto tick = [&] {
+    n = n >= 99999 ? 0 : n + 1;
+    score->text = std::to_string(n);  // a counter ticking: a new string every frame (up to 5 digits: no allocation)
     world.Frame();
-  }
+  };
+  for (int i = 0; i < 10; ++i) tick();  // from the third value on, drawn from pictures of its digits
+  bench::CountAllocations(state, tick, "allocs/frame");
 }
 BENCHMARK(BM_RenderChangingText);
 
