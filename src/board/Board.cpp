@@ -12,6 +12,7 @@
 #include "hud/GameUI.h"
 #include "hud/ProgressBar.h"
 #include "level/BoardData.h"
+#include "platform/OrvanAdSDK.h"
 #include "player/DataManage.h"
 #include "screens/GameWH.h"
 #include "tiles/Block.h"
@@ -38,6 +39,9 @@ void Board::Start() {
   const DataManage* record = DataManage::Instance();
   nCurrentBigLevel = record ? record->m_CurrentBigLevel : 0;
   nCurrentLevel = record ? record->m_CurrentLevel : 0;
+  const int globalLevel = nCurrentLevel + (record ? record->m_BigLevelCount : kLevelsPerChapter) * nCurrentBigLevel;
+  OrvanAdSDK::RunGameStart(globalLevel);
+  OrvanAdSDK::SetLevel(globalLevel);
 
   BoardData* data = BoardData::Instance();
   if (!data || !data->SetLevel(nCurrentLevel)) {

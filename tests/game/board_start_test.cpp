@@ -1,4 +1,5 @@
-// The board's start: the deal of random pictures and the tutorial layout.
+// The board's start: the level start reported to the platform, the deal of random pictures and
+// the tutorial layout.
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,8 @@
 #include <set>
 #include <sstream>
 
+#include "platform/AdjustTokens.h"
+#include "platform/bridge_fixture.h"
 #include "support/GameWorld.h"
 #include "support/LevelText.h"
 #include "support/LogCapture.h"
@@ -34,6 +37,48 @@ std::string PackagedLevelFile() {
 }
 
 }  // namespace
+
+// Each start sends the global level number to the plug-in, the game-start call before the
+// current-level one; a level's first-start event goes out on its first start only.
+TEST(BoardStart, ReportsEachStartAndTheFirstStartOnceToThePlugin) {
+  struct Case {
+    int chapter, level, global;
+  };
+  for (const Case c : {Case{0, 15, 15}, Case{0, 6, 6}, Case{1, 3, 123}, Case{0, 120, 120}}) {
+    SCOPED_TRACE("global level " + std::to_string(c.global));
+    auto plugin = std::make_shared<bridgetest::RecordingPlugin>();
+    game::PluginHost::UnregisterAll();
+    game::PluginHost::SetLogFolder({});
+    game::PluginHost::Register(game::OrvanAdSDK::strAndroidClassPackNameSDK, plugin);
+    std::string file = "[";
+    for (int i = 0; i < 130; ++i) file += Record(RandomBlock(1, 1, 2, 1)) + ",";
+    file.back() = ']';
+    GameWorld w = GameWorld::WithLevel(file, {.chapter = c.chapter, .level = c.level});
+    for (int again = 0; again < 2; ++again) {
+      eng::SceneManager::LoadScene(game::kGameSceneName);
+      w.Frame(3);
+    }
+    game::PluginHost::UnregisterAll();
+
+    const std::string token(game::AdjustToken::FirstStartToken(c.global));
+    std::vector<std::string> want;
+    if (!token.empty()) want.push_back("SetAdjustEvent");
+    for (int start = 0; start < 3; ++start) {
+      want.push_back("RunGameStart");
+      want.push_back("SetLevel");
+    }
+    // The record's start-up sends its own current level (the unlocked count) before the board starts.
+    std::vector<std::string> got;
+    for (const bridgetest::PluginCall& call : plugin->calls) {
+      if (got.empty() && call.method == "SetLevel") continue;
+      if (call.method != "SetAdjustEvent" && call.method != "RunGameStart" && call.method != "SetLevel") continue;
+      got.push_back(call.method);
+      if (call.method == "SetAdjustEvent") EXPECT_EQ(std::get<std::string>(call.args.at(0)), token);
+      else EXPECT_EQ(call.args, game::PluginArgs{c.global}) << call.method;
+    }
+    EXPECT_EQ(got, want);
+  }
+}
 
 TEST(Deal, PairsAreDealtTogetherFromBlockCountPlusOneKinds) {
   struct Case {
