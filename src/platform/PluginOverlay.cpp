@@ -4,6 +4,7 @@
 
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/render/Sprites.h"
 #include "engine/scene/Template.h"
 #include "engine/time/Time.h"
@@ -93,10 +94,24 @@ PluginOverlay* PluginOverlay::Ensure() {
 void PluginOverlay::Awake() {
   if (!eng::ClaimSingleton(_instance, this, true)) return;
   Build();
+  nKeyTaker = eng::Input::AddKeyTaker([this](eng::Key key) {
+    if (key != eng::Key::Back || !(VideoShown() || PurchaseShown() || QuitShown())) return false;
+    blBackTaken = true;
+    return true;
+  });
 }
 
 void PluginOverlay::OnDestroy() {
+  if (nKeyTaker) eng::Input::RemoveKeyTaker(nKeyTaker);
+  nKeyTaker = 0;
   if (_instance.Get() == this) _instance = nullptr;
+}
+
+// Back closes the screen on top (the exit prompt is above the purchase panel, which is above
+// the video) the way its own close, cancel or no button does.
+void PluginOverlay::OnBack() {
+  const eng::Ref<eng::Button> bt = QuitShown() ? btQuitNo : PurchaseShown() ? btCancel : btVideoClose;
+  if (bt) bt->onClick.Invoke();
 }
 
 void PluginOverlay::Build() {
@@ -216,6 +231,10 @@ void PluginOverlay::RefreshCountdown() {
 }
 
 void PluginOverlay::Update() {
+  if (blBackTaken) {
+    blBackTaken = false;
+    OnBack();
+  }
   if (!VideoShown()) return;
   flVideoLeft -= eng::Time::unscaledDeltaTime();
   if (flVideoLeft > 0) {

@@ -1,7 +1,9 @@
 #pragma once
 // The desktop plug-in's screens: a rewarded video, a purchase confirm panel and the exit
 // prompt, on a canvas of their own above everything else that survives scene loads. Made on
-// first use. The video runs on the unscaled clock, so a paused game does not stop it.
+// first use. The video runs on the unscaled clock, so a paused game does not stop it. While one
+// of them shows, the back key is theirs alone: it closes the top one as its close, cancel or no
+// button does, and never reaches the screen beneath.
 
 #include <string>
 
@@ -45,8 +47,11 @@ class PluginOverlay : public eng::Component {
   void Build();
   void EndPurchase(const char* method);
   void RefreshCountdown();
+  void OnBack();
 
   float flVideoLeft = 0;
+  int nKeyTaker = 0;
+  bool blBackTaken = false;  // the back key was taken at the start of this frame
   int nProductIndex = 0;
   static inline eng::Ref<PluginOverlay> _instance;
 };

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 
 #include "bridge_fixture.h"
 #include "engine/Engine.h"
@@ -12,6 +13,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/net/WebRequest.h"
 #include "engine/res/Resources.h"
+#include "engine/scene/Template.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -165,6 +167,81 @@ TEST_F(DesktopPluginTest, ExitAsksFirstAndQuitsOnYes) {
   OrvanAdSDK::onExit();
   Tap(overlay()->btQuitYes);
   EXPECT_TRUE(world.engine().QuitRequested());
+}
+
+namespace {
+
+// A screen beneath the overlay that acts on the back key, as the game HUD and the menus do.
+struct BackCounter : eng::Component {
+  int nBack = 0;
+  void Update() override { nBack += eng::Input::GetKeyDown(eng::Key::Back); }
+};
+
+}  // namespace
+
+TEST_F(DesktopPluginTest, BackClosesTheOverlayLikeItsOwnButtonAndNeverReachesTheScreenBeneath) {
+  EnvGuard noProxy("no_proxy");
+  noProxy.Set("127.0.0.1");
+  testnet::TestServer host(testnet::Response(200, "OK", "up"));
+  EventManage::strTestConnectUrl = host.url("/");
+  // Made before the overlay, so it runs first in every frame: the order in which the fault showed.
+  BackCounter* beneath = nullptr;
+  eng::Instantiate({"Beneath", [&beneath](eng::GameObject& go) { beneath = go.AddComponent<BackCounter>(); }});
+  world.Frame();
+  ASSERT_TRUE(beneath);
+
+  struct Case {
+    const char* screen;
+    std::function<void()> show;
+    std::function<bool()> shown;
+  };
+  int rewarded = 0;
+  std::vector<int> purchaseErrors;
+  const Case cases[] = {
+      {"video", [&] { receiver->PlayVideo([&] { ++rewarded; }); }, [&] { return overlay()->VideoShown(); }},
+      {"purchase",
+       [&] { receiver->onBuy(3, [&](int) { ++rewarded; }, [&](int code) { purchaseErrors.push_back(code); }); },
+       [&] { return overlay()->PurchaseShown(); }},
+      {"exit prompt", [] { OrvanAdSDK::onExit(); }, [&] { return overlay()->QuitShown(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.screen);
+    c.show();
+    world.Frame();
+    ASSERT_TRUE(c.shown());
+    eng::Input::QueueKey(eng::Key::Back);
+    world.Frame();
+    EXPECT_FALSE(c.shown()) << "back closes it";
+    EXPECT_EQ(beneath->nBack, 0) << "the screen beneath did not see the back key";
+    eng::Input::QueueKey(eng::Key::Back);
+    world.Frame();
+    EXPECT_EQ(beneath->nBack, 1) << "with the overlay closed, back reaches the screen again";
+    beneath->nBack = 0;
+  }
+  // Everything closed as by close, cancel and no: no reward, the store told of a cancel, no quit.
+  for (int i = 0; i < 600 && purchaseErrors.empty(); ++i) {
+    eng::WebRequest::WaitForActivity(10);
+    world.Frame();
+  }
+  world.Step(PluginOverlay::kVideoSeconds * 2);
+  EXPECT_EQ(rewarded, 0);
+  EXPECT_EQ(purchaseErrors, std::vector<int>{1});
+  const auto back = BackMessages();
+  ASSERT_EQ(back.size(), 1u);
+  EXPECT_NE(back[0].find("\"BuyCoinsCancel\""), std::string::npos);
+  EXPECT_FALSE(world.engine().QuitRequested());
+
+  // With two screens up, back closes the top one first.
+  receiver->PlayVideo(nullptr);
+  OrvanAdSDK::onExit();
+  eng::Input::QueueKey(eng::Key::Back);
+  world.Frame();
+  EXPECT_FALSE(overlay()->QuitShown());
+  EXPECT_TRUE(overlay()->VideoShown());
+  eng::Input::QueueKey(eng::Key::Back);
+  world.Frame();
+  EXPECT_FALSE(overlay()->VideoShown());
+  EXPECT_EQ(beneath->nBack, 0);
 }
 
 TEST_F(DesktopPluginTest, AdsDrawNothingAndAreLoggedAndOtherMethodsAreUnknown) {

@@ -44,6 +44,20 @@ Listeners& L() {
   return l;
 }
 
+struct Takers {
+  struct Entry {
+    int id;
+    std::function<bool(Key)> fn;
+  };
+  std::vector<Entry> list;
+  int next = 1;
+};
+
+Takers& T() {
+  static Takers t;
+  return t;
+}
+
 bool ValidButton(int b) { return b >= 0 && b < kButtons; }
 
 }  // namespace
@@ -101,6 +115,15 @@ void Input::BeginFrame() {
     }
   }
   s.queue.clear();
+  if (!s.keysDown.empty() && !T().list.empty()) {
+    // A taker may add or remove takers: ask a copy.
+    const std::vector<Takers::Entry> takers = T().list;
+    std::erase_if(s.keysDown, [&takers](Key key) {
+      for (const Takers::Entry& t : takers)
+        if (t.fn(key)) return true;
+      return false;
+    });
+  }
   if (focusChanged) {
     // A listener may add or remove listeners: call a copy.
     const std::vector<Listeners::Entry> now = L().list;
@@ -142,6 +165,16 @@ bool Input::GetKeyDown(Key key) {
   for (Key k : S().keysDown)
     if (k == key) return true;
   return false;
+}
+
+int Input::AddKeyTaker(std::function<bool(Key)> taker) {
+  Takers& t = T();
+  t.list.push_back({t.next, std::move(taker)});
+  return t.next++;
+}
+
+void Input::RemoveKeyTaker(int id) {
+  std::erase_if(T().list, [id](const Takers::Entry& e) { return e.id == id; });
 }
 
 }  // namespace eng

@@ -45,6 +45,12 @@ class Input {
   // Takes a key out of this frame's keys, so nothing after the taker sees it (the interface
   // takes the keys it acts on).
   static void UseKey(Key key);
+  // Offers each key of a new frame to `taker` before anything else runs in that frame; a key it
+  // answers true for is taken: GetKeyDown reports it to no one (a screen above everything takes
+  // the back key this way, so the screens beneath never see it). Takers are asked in the order
+  // they were added; the id removes one. Takers stay through Reset.
+  static int AddKeyTaker(std::function<bool(Key key)> taker);
+  static void RemoveKeyTaker(int id);
 
   // Whether the window has the keyboard focus (true until told otherwise).
   static bool hasFocus();
