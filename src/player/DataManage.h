@@ -14,6 +14,7 @@
 // negative or longer than it could be: the life interval and the video wait restart at now,
 // and an unlimited-lives period keeps the length it had when it was last granted.
 
+#include <climits>
 #include <string>
 #include <string_view>
 
@@ -89,7 +90,12 @@ class DataManage : public eng::Component {
   int CurrentBigLevel() const { return m_CurrentBigLevel; }
   void CurrentBigLevel(int v) { m_CurrentBigLevel = v; }
   // The global level number: level + levels per chapter x chapter.
-  int GetQuanLevel() const { return m_CurrentLevel + m_BigLevelCount * m_CurrentBigLevel; }
+  // Worked out wide and held to int: a chapter or level from bad data must never wrap round
+  // onto a real level's number.
+  int GetQuanLevel() const {
+    const long long n = m_CurrentLevel + static_cast<long long>(m_BigLevelCount) * m_CurrentBigLevel;
+    return n > INT_MAX ? INT_MAX : n < INT_MIN ? INT_MIN : static_cast<int>(n);
+  }
   // No wrap: moving past the chapter's last level is the caller's business.
   void NextLevel() { ++m_CurrentLevel; }
 

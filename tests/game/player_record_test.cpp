@@ -156,6 +156,9 @@ TEST_F(RecordTest, ChapterCountsAndBestScores) {
     EXPECT_EQ(PlayerPrefs::GetInt("LevelBestScore_122"), 900);
     r.SetBestScore(901);
     EXPECT_EQ(r.GetBestScore(), 901);
+    r.CurrentBigLevel(286331153);  // x 120 wraps round to -8 in 32 bits
+    r.CurrentLevel(13);
+    EXPECT_EQ(r.GetQuanLevel(), INT_MAX);
   });
 }
 
