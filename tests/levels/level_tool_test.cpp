@@ -259,15 +259,16 @@ TEST(PackagedLevels, EveryRecordValidates) {
             "4,6,1|0|0;5,6,1|0|0;3,5,1|0|0;6,5,1|0|0;3,4,1|0|0;4,3,1|0|0;6,4,1|0|0;5,3,1|0|0");
 }
 
-// Every level of a chapter is cleared by the solver for one of the deals it was checked on (a
+// Every level of a half chapter is cleared by the solver for one of the deals it was checked on (a
 // different one per level), as the board plays today: a change to the rules that makes a
 // shipped level unwinnable shows here.
 class PackagedChapter : public ::testing::TestWithParam<int> {};
 
 TEST_P(PackagedChapter, EveryLevelIsSolved) {
-  const int chapter = GetParam();
+  const int chapter = GetParam() / 2;  // each half of a chapter on its own, to keep tests short
+  const int first = GetParam() % 2 ? 61 : 1;
   leveltool::Sim sim(kResources);
-  for (int l = 1; l <= 120; ++l) {
+  for (int l = first; l < first + 60; ++l) {
     const int i = l + 120 * chapter;
     sim.SetLevel(chapter, l, *Packaged().GetLevelInfo(i));
     leveltool::PlayOptions o;
@@ -283,6 +284,6 @@ TEST_P(PackagedChapter, EveryLevelIsSolved) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Chapters, PackagedChapter, ::testing::Range(0, 6));
+INSTANTIATE_TEST_SUITE_P(HalfChapters, PackagedChapter, ::testing::Range(0, 12));
 
 }  // namespace
