@@ -26,6 +26,7 @@
 #include "support/LevelText.h"
 #include "support/LogCapture.h"
 #include "support/TestDialog.h"
+#include "support/TestStore.h"
 
 using endlevel::Press;
 using endlevel::Shown;
@@ -40,9 +41,7 @@ class LivesWorld : public eng::TestWorld {
  public:
   explicit LivesWorld(int nLives = 5, int nCoins = 1500) : renderer_(engine()), input_(engine()) {
     eng::Resources::SetRoot(std::filesystem::path(TILELINK_SOURCE_DIR) / "Resources");
-    static const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("tilelink-lives-tests-" + std::to_string(getpid()));
-    eng::PlayerPrefs::Open(folder);
+    teststore::Open("lives");  // removed at exit
     eng::PlayerPrefs::DeleteAll();
     eng::PlayerPrefs::SetInt("life_count_key", nLives);
     eng::PlayerPrefs::SetInt("coin_count_key", nCoins);

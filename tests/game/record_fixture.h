@@ -15,6 +15,7 @@
 #include "engine/store/PlayerPrefs.h"
 #include "platform/OrvanAdSDK.h"
 #include "platform/PlatformPlugin.h"
+#include "support/TestStore.h"
 
 namespace recordtest {
 
@@ -57,20 +58,7 @@ inline eng::DateTime At(int y, int mo, int d, int h = 12, int mi = 0, int s = 0)
 // Opens this process's record store (tests may run in parallel processes) and, unless told
 // otherwise, empties it.
 inline void UseFreshStore(bool empty = true) {
-  struct Store {
-    std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("tilelink-record-tests-" + std::to_string(getpid()));
-    // Touch the engine's store first so it is built before this object and so outlives it at
-    // exit; otherwise the Close below runs on an already destroyed store.
-    Store() { eng::PlayerPrefs::Close(); }
-    ~Store() {
-      eng::PlayerPrefs::Close();
-      std::error_code ec;
-      std::filesystem::remove_all(folder, ec);
-    }
-  };
-  static Store store;
-  eng::PlayerPrefs::Open(store.folder);
+  teststore::Open("record");
   if (empty) eng::PlayerPrefs::DeleteAll();
 }
 

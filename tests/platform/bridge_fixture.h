@@ -17,6 +17,7 @@
 #include "platform/EventManage.h"
 #include "platform/OrvanAdSDK.h"
 #include "platform/PlatformPlugin.h"
+#include "support/TestStore.h"
 
 namespace bridgetest {
 
@@ -63,22 +64,10 @@ class RecordingPlugin : public game::PlatformPlugin {
 
 // One store for the test process (tests may run in parallel processes), emptied per test.
 inline void UseFreshStore() {
-  struct Store {
-    std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("tilelink-bridge-tests-" + std::to_string(getpid()));
-    // Opening here makes the store's own statics older than this one, so they outlive it.
-    Store() { eng::PlayerPrefs::Open(folder); }
-    ~Store() {
-      eng::PlayerPrefs::Close();
-      std::error_code ec;
-      std::filesystem::remove_all(folder, ec);
-    }
-  };
-  static Store store;
-  eng::PlayerPrefs::Open(store.folder);
+  const std::filesystem::path folder = teststore::Open("bridge");
   eng::PlayerPrefs::DeleteAll();
   std::error_code ec;
-  std::filesystem::remove(store.folder / "plugin-calls.jsonl", ec);
+  std::filesystem::remove(folder / "plugin-calls.jsonl", ec);
 }
 
 class BridgeTest : public ::testing::Test {

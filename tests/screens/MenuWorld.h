@@ -38,6 +38,7 @@
 #include "player/DataManage.h"
 #include "screens/BigLevel.h"
 #include "screens/SceneLayerManage.h"
+#include "support/TestStore.h"
 
 // Records every bridge call; answers hasIcon and hasVideo as told.
 class RecordingPlugin : public game::PlatformPlugin {
@@ -74,18 +75,7 @@ class MenuWorld : public eng::TestWorld {
   // Starts on 2024-03-10 10:00 UTC, a fresh record, no scene loaded yet.
   MenuWorld() : renderer_(engine()), input_(engine()) {
     eng::Resources::SetRoot(std::filesystem::path(TILELINK_SOURCE_DIR) / "Resources");
-    struct Store {
-      std::filesystem::path folder =
-          std::filesystem::temp_directory_path() / ("tilelink-menu-tests-" + std::to_string(getpid()));
-      Store() { eng::PlayerPrefs::Open(folder); }
-      ~Store() {
-        eng::PlayerPrefs::Close();
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
-      }
-    };
-    static Store store;
-    eng::PlayerPrefs::Open(store.folder);
+    teststore::Open("menu");
     eng::PlayerPrefs::DeleteAll();
     clock.Set(*eng::DateTime::FromCalendar(2024, 3, 10, 10, 0, 0));
     eng::Clock::SetCurrent(&clock);

@@ -33,6 +33,7 @@
 #include "player/DataManage.h"
 #include "tiles/Block.h"
 #include "tiles/IceBlock.h"
+#include "support/TestStore.h"
 
 struct LevelChoice {
   int chapter = 0;  // from 0
@@ -95,18 +96,7 @@ class GameWorld : public eng::TestWorld {
  private:
   GameWorld(std::string levelFile, LevelChoice choice) : renderer_(engine()), input_(engine()) {
     eng::Resources::SetRoot(std::filesystem::path(TILELINK_SOURCE_DIR) / "Resources");
-    // One store per test process (tests may run in parallel processes), removed at exit.
-    struct Store {
-      std::filesystem::path folder =
-          std::filesystem::temp_directory_path() / ("tilelink-game-tests-" + std::to_string(getpid()));
-      Store() { eng::PlayerPrefs::Open(folder); }
-      ~Store() {
-        eng::PlayerPrefs::Close();
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
-      }
-    };
-    static Store store;
+    teststore::Open("game");
     eng::PlayerPrefs::DeleteAll();
     eng::Random::Global().Seed(choice.seed);
     eng::Instantiate({"DataManage", [choice](eng::GameObject& go) {
