@@ -9,6 +9,7 @@
 #include "dialogs/LiveDlg.h"
 #include "dialogs/LostLifeDlg.h"
 #include "dialogs/RewardDlg.h"
+#include "dialogs/ShopDialogs.h"
 #include "dialogs/VideoDlg.h"
 #include "dialogs/WinDlg.h"
 #include "engine/ui/Canvas.h"
@@ -48,6 +49,7 @@ GameDialogs* BuildGameDialogs(GameUI* ui) {
   set->dlgReward = BuildRewardDlg(canvasGo)->gameObject();
   set->dlgLostLife = BuildLostLifeDlg(canvasGo)->gameObject();
   set->dlgLive = BuildLiveDlg(canvasGo)->gameObject();
+  BuildShopDialogs(canvasGo, true);
   return set;
 }
 

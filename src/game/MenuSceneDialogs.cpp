@@ -6,6 +6,7 @@
 #include "dialogs/DlgManage.h"
 #include "dialogs/GiftBoxView.h"
 #include "dialogs/LiveDlg.h"
+#include "dialogs/ShopDialogs.h"
 #include "engine/render/ParticleBurst.h"
 #include "engine/ui/Widgets.h"
 #include "screens/MenuKit.h"
@@ -104,6 +105,7 @@ void BuildMenuDialogs(DlgManage* registry, MenuSceneUI* menu) {
   eng::Canvas* canvas = eng::ui::CreateCanvas("DialogCanvas", 100);
   BuildDailyGift(canvas->gameObject(), registry, menu);
   registry->dlgLive = BuildLiveDlg(canvas->gameObject())->gameObject();
+  BuildShopDialogs(canvas->gameObject(), false)->FillRegistry(*registry);
 }
 
 }  // namespace game

@@ -265,6 +265,7 @@ TEST(HudButtons, PauseAndTheBackKeyOpenThePauseDialogOnlyWhileAGameRuns) {
 
 TEST(HudButtons, WithoutAPauseDialogInTheScenePlayGoesOn) {
   HudWorld h;
+  game::DlgManage::Instance()->dlgPause = {};  // a scene without one
   Press(h.w, h.ui().btPause);
   EXPECT_EQ(h.board()._GameType, GameType::Start);
   h.w.Step(0.5f);

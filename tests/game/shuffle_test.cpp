@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/DlgManage.h"
 #include "support/GameWorld.h"
 #include "support/LevelText.h"
 #include "support/LogCapture.h"
@@ -176,6 +177,8 @@ TEST(IdleHint, EightSecondsWithoutATapMarkAPairOnFirstChapterLevelsTwoToSeven) {
     w.PlayUntilStarted();
     game::Board& b = *w.board();
     const std::string name = std::to_string(c.chapter + 1) + "-" + std::to_string(c.level);
+    // Level 7 of the first chapter opens its help page, which pauses the board until closed.
+    if (auto* dlg = game::DlgManage::Instance()) dlg->ShowDlg(game::DlgType::HELPINGAME, false, false, true);
     w.Step(7.9f);
     EXPECT_TRUE(b.lsHintBlock.empty()) << name;
     w.Step(0.2f);

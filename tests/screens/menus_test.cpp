@@ -174,6 +174,7 @@ TEST(LevelGrid, ShowsTheStarsOfEachLevel) {
 TEST(LevelGrid, DragsOfTenUnitsTurnThePageAndShorterOnesDoNot) {
   MenuWorld w;
   w.OpenLevels(0, 20);
+  w.record()->SetBuyDiscountStore();  // the offer would open over the grid on arrival
   w.Load(SceneLayerType::Layer_Level);
   w.Drag(GridGap(w), -5);
   w.Step(0.6f);
@@ -232,6 +233,7 @@ TEST(LevelGrid, AnotherChapterPickedInTheSameVisitGetsItsOwnGrid) {
   MenuWorld w;
   w.OpenLevels(0, 120);
   w.OpenLevels(1, 30);
+  w.record()->SetBuyDiscountStore();  // the offer would open over the grid on arrival
   w.Load(SceneLayerType::Layer_BigLevel);
   w.Press("Canvas/LayerLevel/BigLevel/ChapterList/Content/chapter1");
   EXPECT_EQ(w.Layer(), SceneLayerType::Layer_Level);

@@ -1,0 +1,25 @@
+#pragma once
+// The dialogs of spending and of the settings, laid out on a scene's dialog canvas: the shop
+// (with its failure dialogs), the discount offer, the settings, the help pages and the rating
+// prompt; in the game scene also the pause dialog. They are handed to the live registry when
+// the set starts (fields already set are left alone).
+
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+
+namespace game {
+
+class DlgManage;
+
+class ShopDialogs : public eng::Component {
+ public:
+  eng::Ref<eng::GameObject> dlgShop, dlgDiscountStore, dlgPause, dlgSetting, dlgHelpInGame, dlgRating;
+
+  void Start() override;
+  void FillRegistry(DlgManage& registry) const;
+};
+
+// The set under `canvas`; `blInGame` adds the pause dialog and picks the game's help pages.
+ShopDialogs* BuildShopDialogs(eng::GameObject* canvas, bool blInGame);
+
+}  // namespace game

@@ -1,0 +1,87 @@
+#pragma once
+// The coin shop: six packs of coins and unlimited-lives time sold for real money through the
+// platform plug-in. A pack is granted only when the plug-in reports the purchase complete, by
+// the product index it reports, and only once per press of a pack button. A cancelled or
+// failed purchase grants nothing, leaves the shop open and shows the matching failure dialog.
+// Screens that show counters hand the shop a callback (setBuyCompleteAction) to refresh them.
+
+#include <functional>
+#include <vector>
+
+#include "dialogs/PopDlgBase.h"
+#include "engine/scene/Component.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+
+namespace game {
+
+class BuyFailedByCancelDlg;
+class BuyFailedByNoConnectDlg;
+
+struct PriceTable {
+  int CoinCount = 0;
+  int LifeHourCount = 0;  // 999: for ever
+  float Price = 0;        // US dollars
+};
+
+// The products by the index the plug-in's "BuyCoins" receives: 0-5 the shop's packs, 6 the
+// discount bundle (which adds 5 find and 5 shuffle props).
+inline constexpr PriceTable kProducts[7] = {
+    {1000, 2, 0.99f},     {3300, 24, 2.99f},    {5750, 72, 4.99f},  {12000, 168, 9.99f},
+    {25000, 360, 19.99f}, {39000, 999, 29.99f}, {12000, 120, 4.99f},
+};
+inline constexpr int kShopPackCount = 6;
+inline constexpr int kDiscountProduct = 6;
+
+// A spinner shown while a purchase waits for the plug-in's answer: every frame mTime grows by
+// ten times the frame time, and whenever its whole part changes the picture turns an eighth of
+// a turn clockwise.
+class BuyLoadDlg : public eng::Component {
+ public:
+  eng::Ref<eng::GameObject> mLoadingObj;
+  float mTime = 0;
+  int mOldNum = 0;
+  void Update() override;
+};
+
+class ShopDlg : public PopDlgBase {
+ public:
+  eng::Ref<eng::GameObject> objBuyLoad, objRemoveAds;
+  eng::Ref<eng::Button> btBack;
+  std::vector<eng::Ref<eng::Button>> btPacks;  // index 0-5
+  eng::Ref<BuyFailedByCancelDlg> buyFailedByCancelDlg;
+  eng::Ref<BuyFailedByNoConnectDlg> buyFailedByNoConnectDlg;
+  std::vector<PriceTable> lsPriceTable;
+  std::function<void()> actionBuyComplete;
+
+  // Runs `action` after the next completed purchase (until the shop next slides out).
+  void setBuyCompleteAction(std::function<void()> action);
+
+  void onBuy(int nIndex);
+  void onClose();
+  bool IsBuying() const { return nPending >= 0; }
+
+  void Start() override;
+  void PopBegin() override;
+  void PushBegin() override;
+  void PushEnd() override;
+
+ private:
+  void Complete(int nPressed, int nReported, unsigned nRequest);
+  void Failed(int nCode, unsigned nRequest);
+  void ShowLoad(bool on);
+
+  bool blStarted = false;
+  int nPending = -1;       // the pack whose answer is awaited, or -1
+  unsigned nRequest = 0;   // numbers the purchases, so a stale or repeated answer grants nothing
+};
+
+// Grants product `nIndex` (0-6) to the record: full lives, the unlimited-lives hours, the
+// coins, the money spent, and for the bundle its props and the offer marked bought.
+void GrantProduct(int nIndex);
+
+// The shop laid out for the 1080 x 1920 canvas under `parent`, hidden, with its failure
+// dialogs and loading spinner.
+ShopDlg* BuildShopDlg(eng::GameObject* parent);
+
+}  // namespace game
