@@ -1,0 +1,178 @@
+// Pause, settings, help and rating in the game scene: the pause ads and the ways out through
+// the lost-life question, the skin strip and its arrows, the help page by level with the board
+// paused until the release that closes it, and the rating prompt reaching the store page only
+// through the bridge.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "board/GameType.h"
+#include "dialogs/DlgManage.h"
+#include "dialogs/HelpInGameDlg.h"
+#include "dialogs/LostLifeDlg.h"
+#include "dialogs/PauseDlg.h"
+#include "dialogs/RatingDlg.h"
+#include "dialogs/SettingDlg.h"
+#include "game/endlevel_fixture.h"
+#include "player/DataManage.h"
+#include "support/GameWorld.h"
+
+using endlevel::Press;
+using game::DataManage;
+using game::DlgType;
+using game::GameType;
+
+namespace {
+
+constexpr const char* kLevel = R"({"Time":60,"BlockCount":0,"Tile":"0,0,5|0|0;1,0,5|0|0;0,1,6|0|0;1,1,6|0|0"})";
+
+struct DlgWorld {
+  explicit DlgWorld(LevelChoice choice = {}) : w(GameWorld::WithRecord(kLevel, choice)) {}
+  endlevel::ClockGuard time;
+  GameWorld w;
+  endlevel::PluginGuard bridge;
+
+  DataManage& record() { return *DataManage::Instance(); }
+  game::DlgManage& registry() { return *game::DlgManage::Instance(); }
+  game::PauseDlg* Pause() {
+    Press(w, w.ui()->btPause);
+    w.Step(0.4f);
+    return dynamic_cast<game::PauseDlg*>(registry().dlgPause->GetComponent<game::PopDlgBase>());
+  }
+};
+
+TEST(PauseDialog, AsksForBothInterstitialsOrTheNativeAdInstead) {
+  for (const bool native : {false, true}) {
+    SCOPED_TRACE(native ? "native ad ready" : "no native ad");
+    DlgWorld s;
+    s.w.PlayUntilStarted();
+    s.bridge.plugin->blNative = native;
+    game::PauseDlg* pause = s.Pause();
+    ASSERT_TRUE(pause && pause->IsActive());
+    EXPECT_EQ(s.w.board()->_GameType, GameType::Pause);
+    EXPECT_EQ(s.bridge.plugin->Count("on_ShowPauseDlgAd0"), 1);
+    EXPECT_EQ(s.bridge.plugin->Count("on_ShowPauseDlgAd1"), native ? 0 : 1);
+    EXPECT_EQ(pause->m_bShowNativeAd, native);
+    Press(s.w, pause->btResume);
+    s.w.Step(0.4f);
+    EXPECT_FALSE(pause->IsActive());
+    EXPECT_GE(s.bridge.plugin->Count("on_HideNativeAd"), 1);
+    EXPECT_EQ(s.w.board()->_GameType, GameType::Start);
+  }
+}
+
+TEST(PauseDialog, RestartAndMenuGoThroughTheLostLifeQuestion) {
+  struct Case {
+    bool menu;
+    game::LostOkType type;
+  };
+  for (const Case c : {Case{false, game::LostOkType::RESTART}, Case{true, game::LostOkType::MENU}}) {
+    DlgWorld s;
+    s.w.PlayUntilStarted();
+    game::PauseDlg* pause = s.Pause();
+    Press(s.w, c.menu ? pause->btMenu : pause->btRestart);
+    s.w.Step(0.4f);
+    auto* lost = s.registry().dlgLostLife->GetComponent<game::LostLifeDlg>();
+    EXPECT_TRUE(lost->IsActive());
+    EXPECT_EQ(lost->_lostOkType, c.type);
+    EXPECT_FALSE(pause->IsActive());
+    EXPECT_EQ(s.registry().GetCurrentDlgType(), DlgType::LOSTLIFE);
+    // Staying resumes play; no life is spent.
+    const int lives = s.record().GetLifeCount();
+    Press(s.w, lost->btClose);
+    s.w.Step(0.4f);
+    EXPECT_EQ(s.w.board()->_GameType, GameType::Start);
+    EXPECT_EQ(s.record().GetLifeCount(), lives);
+  }
+}
+
+TEST(Settings, TheArrowsStoreTheSkinAtOnceAndSlideTheStrip) {
+  DlgWorld s;
+  s.record().SetGameSkinKey(0);
+  auto* dlg = dynamic_cast<game::SettingDlg*>(s.registry().ShowDlg(DlgType::SETTING, true, true, true));
+  ASSERT_TRUE(dlg);
+  s.w.Step(0.4f);
+  eng::GameObject* strip = dlg->objScrollContent.Get();
+  EXPECT_FLOAT_EQ(strip->transform().localPosition().x, 0);
+  EXPECT_TRUE(dlg->btRight->interactable());
+  EXPECT_FALSE(dlg->btLeft->interactable());
+
+  Press(s.w, dlg->btRight);
+  EXPECT_EQ(s.record().GetGameSkinKey(), 1) << "stored at once";
+  EXPECT_FALSE(dlg->btRight->interactable());
+  EXPECT_TRUE(dlg->btLeft->interactable());
+  s.w.Step(0.3f);
+  EXPECT_NE(strip->transform().localPosition().x, 0) << "sliding";
+  s.w.Step(0.5f);
+  EXPECT_NEAR(strip->transform().localPosition().x, -196, 0.01);
+
+  Press(s.w, dlg->btLeft);
+  EXPECT_EQ(s.record().GetGameSkinKey(), 0);
+  s.w.Step(0.8f);
+  EXPECT_NEAR(strip->transform().localPosition().x, 0, 0.01);
+
+  // Reopened, it reads the stored skin again.
+  s.registry().ShowDlg(DlgType::SETTING, false, true, true);
+  s.w.Step(0.4f);
+  s.record().SetGameSkinKey(1);
+  s.registry().ShowDlg(DlgType::SETTING, true, true, true);
+  s.w.Step(0.4f);
+  EXPECT_NEAR(strip->transform().localPosition().x, -196, 0.01);
+  EXPECT_TRUE(dlg->btLeft->interactable());
+  EXPECT_FALSE(dlg->btRight->interactable());
+}
+
+TEST(Help, ThePageFollowsTheLevelInTheGameAndIsPageOneInTheMenu) {
+  struct Case {
+    bool inGame;
+    int chapter, level, page;
+  };
+  const Case cases[] = {{false, 3, 9, 1}, {true, 0, 1, 1}, {true, 0, 7, 2}, {true, 0, 14, 3},
+                        {true, 0, 8, 0},  {true, 1, 7, 0}};
+  for (const Case& c : cases)
+    EXPECT_EQ(game::HelpInGameDlg::PageFor(c.inGame, c.chapter, c.level), c.page)
+        << c.inGame << " " << c.chapter << ":" << c.level;
+}
+
+TEST(Help, LevelSevenOpensPageTwoAndTheBoardWaitsForTheReleaseThatClosesIt) {
+  DlgWorld s({.chapter = 0, .level = 7});
+  s.w.Step(3);
+  auto* help = s.registry().dlgHelpInGame->GetComponent<game::HelpInGameDlg>();
+  ASSERT_TRUE(help->IsActive()) << "opened at the end of the countdown";
+  EXPECT_TRUE(help->objLevel02->activeSelf());
+  EXPECT_FALSE(help->objLevel01->activeSelf());
+  EXPECT_EQ(s.w.board()->_GameType, GameType::Pause);
+  s.w.Step(5);
+  EXPECT_TRUE(help->IsActive());
+  eng::Input::QueuePointer(eng::PointerEvent::Type::Down, {100, 100});
+  s.w.Frame();
+  EXPECT_TRUE(help->IsActive()) << "a press alone does not close it";
+  eng::Input::QueuePointer(eng::PointerEvent::Type::Up, {100, 100});
+  s.w.Frame();
+  EXPECT_FALSE(help->IsActive());
+  EXPECT_EQ(s.w.board()->_GameType, GameType::Start);
+}
+
+TEST(Rating, EachOpeningCountsAndRateGoesThroughTheBridge) {
+  DlgWorld s;
+  const int shown = s.record().GetRateShowCount();
+  auto* rating = dynamic_cast<game::RatingDlg*>(s.registry().ShowDlg(DlgType::RATING, true, true, true));
+  ASSERT_TRUE(rating);
+  s.w.Step(0.4f);
+  EXPECT_EQ(s.record().GetRateShowCount(), shown + 1);
+  Press(s.w, rating->btLater);
+  EXPECT_FALSE(rating->IsActive());
+  EXPECT_EQ(s.bridge.plugin->Count("on_Rate"), 0) << "later opens nothing";
+
+  s.registry().ShowDlg(DlgType::RATING, true, true, true);
+  s.w.Step(1.5f);
+  EXPECT_NE(rating->btRate->gameObject()->transform().localScale().x, 1) << "the rate button wobbles after 0.8 s";
+  Press(s.w, rating->btRate);
+  EXPECT_EQ(s.bridge.plugin->Count("on_Rate"), 1);
+  EXPECT_FALSE(s.record().IsRate()) << "marked done: the win dialog will not ask again";
+  EXPECT_FALSE(rating->IsActive());
+  EXPECT_EQ(s.record().GetRateShowCount(), shown + 2);
+}
+
+}  // namespace
