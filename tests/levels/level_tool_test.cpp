@@ -8,11 +8,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
 #include <string>
 
 #include "support/GameWorld.h"
 #include "support/LevelText.h"
+#include "Generate.h"
 #include "Sim.h"
 #include "Validate.h"
 #include "game/AutoPlay.h"
@@ -111,6 +114,73 @@ TEST(LevelValidator, PicturesDependOnTheFirstChapterLevel) {
   EXPECT_TRUE(Rules(fits, 0, 1).empty());
   EXPECT_FALSE(Rules(over, 0, 1).empty());
   EXPECT_TRUE(Rules(over, 1, 1).empty());  // later chapters deal from 42
+}
+
+// ---- the chapter plan and the file it makes --------------------------------------------------
+
+TEST(LevelPlan, RowsAndPartsOfRows) {
+  // A chapter of 120 levels around the row under test.
+  auto read = [](const std::string& rows, leveltool::Plan& plan, std::string& error) {
+    return leveltool::ReadPlan("seed 5\nchapter 1\nlevels 1-1 tutorial\n" + rows + "levels 21-120 30-40 5-6 -\n",
+                               plan, error);
+  };
+  struct Case {
+    const char* rows;
+    bool ok;
+    int spanFirst, spanLast;  // of the row that starts at level 2 (or 3)
+  };
+  const std::vector<Case> cases = {
+      {"levels 2-20 12-16 3-5 stones\n", true, 2, 20},
+      {"levels 2-2 10-10 3-3 rise\nlevels 3-20 of 2-20 12-16 3-5 cards rise\n", true, 2, 20},
+      {"levels 2-20 of 2-20 12-16 3-5 -\n", true, 2, 20},
+      {"levels 2-2 10-10 3-3 rise\nlevels 3-20 of 4-20 12-16 3-5 rise\n", false, 0, 0},   // span starts late
+      {"levels 2-2 10-10 3-3 rise\nlevels 3-20 of 2-19 12-16 3-5 rise\n", false, 0, 0},   // span ends early
+      {"levels 2-2 10-10 3-3 rise\nlevels 3-20 of 12-16 3-5 rise\n", false, 0, 0},        // no span
+      {"levels 2-19 12-16 3-5 -\n", false, 0, 0},                                          // level 20 unplanned
+      {"levels 2-20 12-16 3-5 wobble\n", false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    leveltool::Plan plan;
+    std::string error;
+    const bool ok = read(c.rows, plan, error);
+    EXPECT_EQ(ok, c.ok) << c.rows << error;
+    if (!ok || !c.ok) continue;
+    const leveltool::PlanRow& row = plan.chapters[0].size() > 3 ? plan.chapters[0][2] : plan.chapters[0][1];
+    EXPECT_EQ(row.spanFirst, c.spanFirst) << c.rows;
+    EXPECT_EQ(row.spanLast, c.spanLast) << c.rows;
+    EXPECT_EQ(row.tilesFrom, 12) << c.rows;
+    EXPECT_EQ(row.picturesTo, 5) << c.rows;
+  }
+}
+
+TEST(LevelPlan, SplicedLevelsLandInTheirOwnLines) {
+  const std::string file =
+      "[\n  {\"Level\": 0, \"Tile\": \"z\"},\n  {\"Level\": 1, \"Tile\": \"a\"},\n"
+      "  {\"Level\": 2, \"Tile\": \"b\"},\n  {\"Level\": 3, \"Tile\": \"c\"}\n]\n";
+  std::string out = file, error;
+  ASSERT_TRUE(leveltool::SpliceRecords(out, 3, {{0, "{\"Level\": 1, \"Tile\": \"A\"}"},
+                                                 {2, "{\"Level\": 3, \"Tile\": \"C\"}"}},
+                                       error))
+      << error;
+  EXPECT_EQ(out,
+            "[\n  {\"Level\": 0, \"Tile\": \"z\"},\n  {\"Level\": 1, \"Tile\": \"A\"},\n"
+            "  {\"Level\": 2, \"Tile\": \"b\"},\n  {\"Level\": 3, \"Tile\": \"C\"}\n]\n");
+  // Files not laid out as generate writes them, and levels the file lacks, change nothing.
+  const std::vector<std::pair<std::string, int>> bad = {
+      {file, 4},                                        // a level short
+      {file.substr(0, file.size() - 1), 3},             // no last newline
+      {"[\n  {\"Level\": 0},\n  {\"Level\": 1}\n", 1},  // no closing line
+      {"[\n  {\"Level\": 0}\n  {\"Level\": 1},\n]\n", 1},  // commas in the wrong lines
+  };
+  for (const auto& [text, count] : bad) {
+    std::string t = text;
+    EXPECT_FALSE(leveltool::SpliceRecords(t, count, {{0, "{\"Level\": 1}"}}, error)) << text;
+    EXPECT_EQ(t, text);
+  }
+  std::string t = file;
+  EXPECT_FALSE(leveltool::SpliceRecords(t, 3, {{3, "{\"Level\": 4}"}}, error));
+  EXPECT_FALSE(leveltool::SpliceRecords(t, 3, {{-1, "{\"Level\": 0}"}}, error));
+  EXPECT_EQ(t, file);
 }
 
 // ---- the solver on boards with a known answer ------------------------------------------------
@@ -257,6 +327,42 @@ TEST(PackagedLevels, EveryRecordValidates) {
   // The first level keeps the guided cells.
   EXPECT_EQ(data.GetLevelInfo(1)->Tile,
             "4,6,1|0|0;5,6,1|0|0;3,5,1|0|0;6,5,1|0|0;3,4,1|0|0;4,3,1|0|0;6,4,1|0|0;5,3,1|0|0");
+}
+
+// The mechanics a record holds, moving-path modes by name.
+std::set<std::string> MechanicsOf(const game::LevelInfo& r) {
+  std::set<std::string> m;
+  std::istringstream in(r.Tile);
+  for (std::string entry; std::getline(in, entry, ';');) {
+    int x, y, t, e, a;
+    if (std::sscanf(entry.c_str(), "%d,%d,%d|%d|%d", &x, &y, &t, &e, &a) != 5) continue;
+    if (t == 98 || t == 99) m.insert("stones");
+    if (t >= 103 && t <= 106) m.insert("shapes");
+    if (a >= 501) m.insert("numbers");
+    if (e == 2) m.insert("cards");
+    if (e == 9) m.insert("ice");
+    if (e == 107) m.insert("gold");
+    if (e == 108) m.insert("silver");
+  }
+  static const std::map<std::string, std::string> modes = {{"1", "fall"},     {"2", "rise"},     {"3", "left"},
+                                                           {"4", "right"},    {"1|3", "fall+left"},
+                                                           {"2|4", "rise+right"}};
+  if (!r.MovePath.empty()) m.insert(modes.count(r.MovePath) ? modes.at(r.MovePath) : "lines");
+  return m;
+}
+
+TEST(PackagedLevels, EachMechanicEntersAloneBeforeItIsCombined) {
+  std::set<std::string> seen;
+  for (int i = 1; i <= 720; ++i) {
+    const std::set<std::string> m = MechanicsOf(*Packaged().GetLevelInfo(i));
+    for (const std::string& name : m) {
+      if (seen.count(name)) continue;
+      EXPECT_EQ(m.size(), 1u) << "level " << (i - 1) / 120 + 1 << ":" << (i - 1) % 120 + 1 << " brings in " << name
+                              << " together with " << ::testing::PrintToString(m);
+    }
+    seen.insert(m.begin(), m.end());
+  }
+  EXPECT_EQ(seen.size(), 14u) << ::testing::PrintToString(seen);  // every mechanic is in the campaign
 }
 
 // Every level of a half chapter is cleared by the solver for one of the deals it was checked on (a

@@ -69,7 +69,7 @@ bool ReadPlan(const std::string& text, Plan& plan, std::string& error) {
     ++lineNo;
     const size_t hash = line.find('#');
     if (hash != std::string::npos) line.resize(hash);
-    const std::vector<std::string> w = Words(line);
+    std::vector<std::string> w = Words(line);
     if (w.empty()) continue;
     auto fail = [&](const std::string& why) {
       error = "line " + std::to_string(lineNo) + ": " + why;
@@ -97,6 +97,14 @@ bool ReadPlan(const std::string& text, Plan& plan, std::string& error) {
         if (plan.chapters.empty()) return fail("levels before the first chapter");
         PlanRow row;
         if (w.size() < 2 || !Range(w[1], row.first, row.last)) return fail("levels needs A-B");
+        row.spanFirst = row.first;
+        row.spanLast = row.last;
+        if (w.size() > 2 && w[2] == "of") {  // levels A-B of C-D: part of a wider row
+          if (w.size() < 4 || !Range(w[3], row.spanFirst, row.spanLast) || row.spanFirst > row.first ||
+              row.spanLast < row.last)
+            return fail("levels A-B of C-D needs C <= A and B <= D");
+          w.erase(w.begin() + 2, w.begin() + 4);
+        }
         size_t i = 2;
         if (i < w.size() && w[i] == "tutorial") {
           row.tutorial = true;
@@ -235,7 +243,8 @@ game::LevelInfo Build(const Plan& plan, const PlanRow& row, int level, std::vect
                       Rng& rng) {
   game::LevelInfo r;
   r.Level = level;
-  const double t = row.last > row.first ? (level - row.first) / double(row.last - row.first) : 0.0;
+  const double t =
+      row.spanLast > row.spanFirst ? (level - row.spanFirst) / double(row.spanLast - row.spanFirst) : 0.0;
   int tiles = Lerp(row.tilesFrom, row.tilesTo, t);
   tiles = std::max(8, static_cast<int>(tiles * (1 - 0.04 * ease)));
   tiles -= tiles % 2;
@@ -508,6 +517,32 @@ bool GenerateLevel(Sim& sim, const Plan& plan, int chapter, int level, game::Lev
   }
   error = "chapter " + std::to_string(chapter + 1) + " level " + std::to_string(level) + ": no attempt passed (" + error + ")";
   return false;
+}
+
+bool SpliceRecords(std::string& file, int count, const std::vector<std::pair<int, std::string>>& records,
+                   std::string& error) {
+  std::vector<std::string> lines;
+  std::istringstream in(file);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  bool layout = !file.empty() && file.back() == '\n' && count >= 0 && lines.size() == static_cast<size_t>(count) + 3 &&
+                lines.front() == "[" && lines.back() == "]";
+  for (size_t k = 1; layout && k + 1 < lines.size(); ++k)
+    layout = lines[k].rfind("  {\"Level\": ", 0) == 0 && (lines[k].back() == ',') == (k + 2 < lines.size());
+  if (!layout) {
+    error = "not a whole file of " + std::to_string(count) + " levels as generate writes it";
+    return false;
+  }
+  for (const auto& [i, record] : records) {
+    if (i < 0 || i >= count || record.find('\n') != std::string::npos) {
+      error = "no level " + std::to_string(i) + " in the file";
+      return false;
+    }
+    const size_t at = 2 + static_cast<size_t>(i);  // line 0 is "[", line 1 record 0
+    lines[at] = "  " + record + (at + 2 < lines.size() ? "," : "");
+  }
+  file.clear();
+  for (const std::string& line : lines) file += line + "\n";
+  return true;
 }
 
 std::string ReportJson(const LevelReport& r) {

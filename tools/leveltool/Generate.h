@@ -5,6 +5,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Sim.h"
@@ -15,6 +16,8 @@ namespace leveltool {
 // One row of a chapter's table: a range of levels and what they are made of.
 struct PlanRow {
   int first = 1, last = 1;             // levels within the chapter, from 1
+  int spanFirst = 1, spanLast = 1;     // the levels the ranges below spread over: the row's own, or
+                                       // with `of C-D` a wider span the row is a part of
   int tilesFrom = 8, tilesTo = 8;      // clearable tiles, first to last level of the row
   int picturesFrom = 3, picturesTo = 3;  // different random pictures (BlockCount + 1)
   std::vector<std::string> mechanics;  // stones, cards, ice, gold, silver, shapes, numbers, fall, rise,
@@ -57,6 +60,12 @@ void MeasureLevel(Sim& sim, const game::LevelInfo& record, int chapter, int leve
 // Generates one level (chapter from 0, level from 1) from the plan: retries until a record
 // passes every check. False when no attempt passed.
 bool GenerateLevel(Sim& sim, const Plan& plan, int chapter, int level, game::LevelInfo& out, LevelReport& report,
+                   std::string& error);
+
+// Puts records into a whole level file as generate writes it ("[", record 0, `count` levels one
+// a line, "]"): level i (from 0 over the file) gets records[i]'s line, every other byte stays.
+// False, with the reason, when the file is not laid out so.
+bool SpliceRecords(std::string& file, int count, const std::vector<std::pair<int, std::string>>& records,
                    std::string& error);
 
 std::string ReportJson(const LevelReport& r);

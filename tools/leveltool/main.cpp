@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -35,7 +36,8 @@ const char* kUsage =
     "  stats FILE [--chapter C] [--deals N]    over N deals per level: share cleared without a shuffle,\n"
     "        [--jobs J]                        shuffles, moves per step, difficulty, bot stars\n"
     "  generate PLAN --out FILE [--report R]   levels from a chapter plan, each checked\n"
-    "        [--jobs J] [--chapter C]\n"
+    "        [--jobs J] [--levels C:A-B,..]    with --levels only those levels, put in place in\n"
+    "                                          FILE (a whole file from the same plan)\n"
     "  table REPORT                            the per-chapter table of a generate report\n"
     "Chapters and levels count from 1. TILELINK_RESOURCES names the Resources folder.\n";
 
@@ -116,6 +118,23 @@ std::vector<std::string> RunParallel(int jobs, int count, const std::function<st
   }
   std::filesystem::remove_all(dir);
   return out;
+}
+// "C:A-B" or "C:L", comma separated (chapters and levels from 1), into 0-based indexes over the
+// file's levels, in file order, each once.
+bool ParseLevelList(const std::string& s, int chapters, std::vector<int>& out) {
+  std::set<int> picked;
+  std::istringstream in(s);
+  for (std::string part; std::getline(in, part, ',');) {
+    int c = 0, first = 0, last = 0, used = 0;
+    const int n = std::sscanf(part.c_str(), "%d:%d%n-%d%n", &c, &first, &used, &last, &used);
+    if (n == 2) last = first;
+    if (n < 2 || used != static_cast<int>(part.size()) || c < 1 || c > chapters || first < 1 || last < first ||
+        last > 120)
+      return false;
+    for (int l = first; l <= last; ++l) picked.insert((c - 1) * 120 + l - 1);
+  }
+  out.assign(picked.begin(), picked.end());
+  return !out.empty();
 }
 
 std::optional<game::LevelData> LoadLevels(const std::string& path) {
@@ -312,11 +331,29 @@ int Generate(const Args& a) {
   }
   const int chapters = static_cast<int>(plan.chapters.size());
   const int count = chapters * 120;
+  // The levels to make (0-based over the file): all, or those --levels names.
+  std::vector<int> index;
+  if (a.opt.count("--levels")) {
+    if (!ParseLevelList(a.Get("--levels"), chapters, index)) {
+      std::fprintf(stderr, "tilelink_levels: --levels wants C:A-B or C:L, comma separated, within the plan\n");
+      return 2;
+    }
+  } else {
+    for (int i = 0; i < count; ++i) index.push_back(i);
+  }
+  if (a.opt.count("--levels")) {  // the file to put them in is checked before the long run
+    std::string have = ReadFile(a.Get("--out"), ok);
+    if (!ok || !leveltool::SpliceRecords(have, count, {}, error)) {
+      std::fprintf(stderr, "tilelink_levels: %s: %s\n", a.Get("--out").c_str(), ok ? error.c_str() : "cannot read");
+      return 1;
+    }
+  }
   const auto t0 = std::chrono::steady_clock::now();
-  const std::vector<std::string> lines = RunParallel(jobs, count, [&](Sim& sim, int i) {
+  const std::vector<std::string> lines = RunParallel(jobs, static_cast<int>(index.size()), [&](Sim& sim, int k) {
     game::LevelInfo r;
     LevelReport rep;
     std::string err;
+    const int i = index[static_cast<size_t>(k)];
     const int c = i / 120, l = i % 120 + 1;
     if (!leveltool::GenerateLevel(sim, plan, c, l, r, rep, err)) return "ERROR " + err;
     std::fprintf(stderr, "%d:%d ok (%d attempts)\n", c + 1, l, rep.attempts);
@@ -324,8 +361,10 @@ int Generate(const Args& a) {
   });
   std::string file = "[\n  {\"Level\": 0, \"Time\": 60, \"BlockCount\": 0, \"MovePath\": \"\", \"Tile\": \"5,5,0|0|0\"}";
   std::string report;
+  std::vector<std::pair<int, std::string>> made;
   int failed = 0;
-  for (const std::string& line : lines) {
+  for (size_t k = 0; k < lines.size(); ++k) {
+    const std::string& line = lines[k];
     if (line.rfind("ERROR ", 0) == 0 || line.empty()) {
       std::fprintf(stderr, "%s\n", line.c_str());
       ++failed;
@@ -334,15 +373,23 @@ int Generate(const Args& a) {
     const size_t nl = line.find('\n');
     file += ",\n  " + line.substr(0, nl);
     report += line.substr(nl + 1) + "\n";
+    made.push_back({index[k], line.substr(0, nl)});
   }
   file += "\n]\n";
   if (failed) {
     std::fprintf(stderr, "tilelink_levels: %d levels failed; nothing written\n", failed);
     return 1;
   }
+  if (a.opt.count("--levels")) {  // the levels made go into the file's own lines; every other byte stays
+    file = ReadFile(a.Get("--out"), ok);
+    if (!ok || !leveltool::SpliceRecords(file, count, made, error)) {
+      std::fprintf(stderr, "tilelink_levels: %s: %s\n", a.Get("--out").c_str(), ok ? error.c_str() : "cannot read");
+      return 1;
+    }
+  }
   std::ofstream(a.Get("--out"), std::ios::binary) << file;
   if (a.opt.count("--report")) std::ofstream(a.Get("--report"), std::ios::binary) << report;
-  std::fprintf(stderr, "%d levels in %.1f s\n", count,
+  std::fprintf(stderr, "%zu levels in %.1f s\n", index.size(),
                std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
   return 0;
 }
