@@ -26,7 +26,8 @@ void BuildLoadScene(eng::Scene&) {
   MakeText(panel, "txtLoading", "Loading...", {0, -430}, {600, 80}, 54);
   eng::Image* frame = MakeImage(panel, "barFrame", UiArt("bar_frame"), {0, -520}, {820, 64});
   frame->type = eng::Image::Type::Sliced;
-  frame->border = {24, 24, 24, 24};
+  // The art is 48 pixels high: caps of 20 leave it a middle band to stretch to the bar's height.
+  frame->border = {24, 20, 24, 20};
   eng::GameObject* fillGo = eng::GameObject::Create("m_imgProgress", frame->gameObject());
   eng::RectTransform::Of(fillGo)->Stretch(8, 8, 8, 8);
   auto* fill = fillGo->AddComponent<eng::Image>(UiArt("bar_fill"));
