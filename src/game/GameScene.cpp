@@ -15,6 +15,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/GameSceneParts.h"
+#include "game/KeyCursor.h"
+#include "game/WindowPause.h"
 #include "hud/AudioManager.h"
 #include "hud/ProgressBar.h"
 #include "level/BoardData.h"
@@ -118,6 +120,8 @@ void BuildGameScene(eng::Scene&) {
 
   BuildTutorial(*board);
   BuildLinkLine(*board);
+  BuildKeyCursor();
+  BuildWindowPause();
 }
 
 }  // namespace game

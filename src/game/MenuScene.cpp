@@ -7,6 +7,7 @@
 #include "engine/ui/Widgets.h"
 #include "game/GameScene.h"
 #include "game/MenuSceneDialogs.h"
+#include "game/WindowPause.h"
 #include "hud/LifeAndCoin.h"
 #include "platform/EventManage.h"
 #include "screens/BigLevel.h"
@@ -177,6 +178,7 @@ void BuildMenuScene(eng::Scene&) {
   // The dialog registry first, so its start-up (which clears the open kind) comes before the
   // screens' start-up opens a dialog.
   auto* registry = GameObject::Create("DlgManage")->AddComponent<DlgManage>();
+  BuildWindowPause();
   eng::Canvas* canvas = eng::ui::CreateCanvas("Canvas");
   GameObject* root = canvas->gameObject();
   MakeBackdrop(root, UiArt("background_menu"));
