@@ -244,7 +244,15 @@ class ScriptTest : public ::testing::Test {
       seen.push_back(std::to_string(Time::frameCount()) + " " + kind + " " + std::to_string(int(e.screen.x)) +
                      "," + std::to_string(int(e.screen.y)));
     }
-    if (Input::GetKeyDown(Key::Back)) seen.push_back(std::to_string(Time::frameCount()) + " back");
+    const std::pair<Key, const char*> keys[] = {{Key::Back, "back"}, {Key::Tab, "tab"},     {Key::BackTab, "backtab"},
+                                                {Key::Enter, "enter"}, {Key::Space, "space"}, {Key::Left, "left"},
+                                                {Key::Right, "right"}, {Key::Up, "up"},       {Key::Down, "down"}};
+    for (const auto& [key, name] : keys)
+      if (Input::GetKeyDown(key)) seen.push_back(std::to_string(Time::frameCount()) + " " + name);
+    if (Input::hasFocus() != focused) {
+      focused = Input::hasFocus();
+      seen.push_back(std::to_string(Time::frameCount()) + (focused ? " focus gained" : " focus lost"));
+    }
   }
   // Steps frames as the program does: the script first gets the clock the frame will have.
   void Run(ScriptPlayer& s, int frames) {
@@ -257,6 +265,7 @@ class ScriptTest : public ::testing::Test {
   RecordingRenderer rec{world.engine(), 540, 1200};  // game rectangle 540x960 at y 120, scale 0.5
   InputSystem input{world.engine()};
   std::vector<std::string> seen;
+  bool focused = true;
 };
 
 }  // namespace
@@ -272,6 +281,11 @@ TEST_F(ScriptTest, EventsArriveAtTheirTimesInTheGameRectangle) {
               "\n"
               "0.5 tap 540 960\n"
               "0.5 key back\n"
+              "0.7 key left\n"
+              "0.7 key backtab\n"
+              "0.7 key enter\n"
+              "0.7 focus lost\n"
+              "0.75 focus gained\n"
               "0.8 end\n",
               error))
       << error;
@@ -279,7 +293,8 @@ TEST_F(ScriptTest, EventsArriveAtTheirTimesInTheGameRectangle) {
   EXPECT_TRUE(s.Finished());
   EXPECT_FALSE(s.QuitRequested());
   EXPECT_EQ(seen, (std::vector<std::string>{"1 down 0,120", "3 move 540,1080", "3 up 540,1080",
-                                            "5 down 270,600", "6 up 270,600", "6 back"}))
+                                            "5 down 270,600", "6 up 270,600", "6 back", "7 backtab", "7 enter",
+                                            "7 left", "7 focus lost", "8 focus gained"}))
       << "a tap's release comes a frame later, and holds back what follows it";
   EXPECT_EQ(Time::frameCount(), 8) << "the script ends on the frame of its end line";
 }
@@ -309,7 +324,9 @@ TEST(ScriptParse, BadLinesNameTheirLine) {
       {"1 tap 3", "line 1: 'tap' takes two numbers"},
       {"1 down 3 x", "line 1: 'down' takes two numbers"},
       {"1 up 2000 10", "line 1: position 2000 10 is outside"},
-      {"1 key enter", "line 1: 'key' takes the key's name"},
+      {"1 key escape", "line 1: 'key' takes the key's name"},
+      {"1 key", "line 1: 'key' takes the key's name"},
+      {"1 focus away", "line 1: 'focus' takes lost or gained"},
       {"1", "line 1: expected an event"},
       {"1 end\n2 tap 1 1", "line 2: nothing may follow"},
       {"1 end now", "line 1: 'end' takes nothing"},

@@ -1,9 +1,12 @@
 #include "engine/backend/ScriptPlayer.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
+#include <utility>
 
 #include "engine/input/Input.h"
 #include "engine/render/RenderSystem.h"
@@ -62,7 +65,7 @@ bool ScriptPlayer::Parse(std::string_view text, std::string& error) {
       return fail("expected a time in seconds first, not " + Quoted(w[0]));
     if (e.time < last) return fail("time " + Short(w[0]) + " is earlier than the line before");
     last = e.time;
-    if (w.size() < 2) return fail("expected an event after the time (down, up, move, tap, key, dump, end, quit)");
+    if (w.size() < 2) return fail("expected an event after the time (down, up, move, tap, key, focus, dump, end, quit)");
     const std::string_view verb = w[1];
     if (verb == "down" || verb == "up" || verb == "move" || verb == "tap") {
       double x = 0, y = 0;
@@ -76,8 +79,21 @@ bool ScriptPlayer::Parse(std::string_view text, std::string& error) {
                : verb == "move" ? Event::Kind::Move
                                 : Event::Kind::Tap;
     } else if (verb == "key") {
-      if (w.size() != 3 || w[2] != "back") return fail("'key' takes the key's name: back");
+      static constexpr std::pair<std::string_view, Key> kKeys[] = {
+          {"back", Key::Back},   {"tab", Key::Tab},   {"backtab", Key::BackTab}, {"enter", Key::Enter},
+          {"space", Key::Space}, {"left", Key::Left}, {"right", Key::Right},     {"up", Key::Up},
+          {"down", Key::Down}};
+      const auto* k = w.size() == 3 ? std::find_if(std::begin(kKeys), std::end(kKeys),
+                                                   [&](const auto& n) { return n.first == w[2]; })
+                                    : std::end(kKeys);
+      if (k == std::end(kKeys))
+        return fail("'key' takes the key's name: back, tab, backtab, enter, space, left, right, up or down");
       e.kind = Event::Kind::Back;
+      e.key = static_cast<int>(k->second);
+    } else if (verb == "focus") {
+      if (w.size() != 3 || (w[2] != "lost" && w[2] != "gained")) return fail("'focus' takes lost or gained");
+      e.kind = Event::Kind::Focus;
+      e.focused = w[2] == "gained";
     } else if (verb == "dump") {
       if (w.size() != 2) return fail("'dump' takes nothing after it");
       e.kind = Event::Kind::Dump;
@@ -86,7 +102,7 @@ bool ScriptPlayer::Parse(std::string_view text, std::string& error) {
       e.kind = verb == "end" ? Event::Kind::End : Event::Kind::Quit;
       ended = true;
     } else {
-      return fail("unknown event " + Quoted(verb) + " (down, up, move, tap, key, dump, end, quit)");
+      return fail("unknown event " + Quoted(verb) + " (down, up, move, tap, key, focus, dump, end, quit)");
     }
     events.push_back(e);
   }
@@ -165,7 +181,10 @@ void ScriptPlayer::Pump(double clock) {
         pendingUpAt_ = at;
         break;
       case Event::Kind::Back:
-        Input::QueueKey(Key::Back);
+        Input::QueueKey(static_cast<Key>(e.key));
+        break;
+      case Event::Kind::Focus:
+        Input::QueueFocus(e.focused);
         break;
       case Event::Kind::Dump:
         ++pendingDumps_;

@@ -7,7 +7,9 @@
 //   1.0  down 300 800
 //   1.1  move 320 800
 //   1.2  up   340 800
-//   2.0  key  back        # the back key (Escape)
+//   2.0  key  back        # the back key (Escape); also tab, backtab (Shift+Tab), enter,
+//                         # space, left, right, up, down
+//   2.2  focus lost       # the window loses (lost) or regains (gained) the keyboard focus
 //   2.5  dump             # onDump runs once the frame of this time has been played
 //   3.0  end              # the script ends here (else after its last event)
 //   3.0  quit             # ends the script and asks the program to close
@@ -30,8 +32,10 @@ namespace eng {
 class ScriptPlayer {
  public:
   struct Event {
-    enum class Kind { Down, Up, Move, Tap, Back, Dump, End, Quit };
+    enum class Kind { Down, Up, Move, Tap, Back, Dump, End, Quit, Focus };
     double time = 0;
+    int key = 0;         // Back: the eng::Key pressed
+    bool focused = true; // Focus: gained (true) or lost
     Kind kind = Kind::End;
     Vec2 canvas;  // reference canvas position
     int line = 0;
