@@ -83,7 +83,7 @@ DiscountStoreDlg* BuildDiscountStoreDlg(GameObject* parent) {
     float y;
   };
   const Line lines[4] = {{"coin", "12000 coins", 240},
-                         {"heart_unlimited", "120 hours of unlimited lives", 90},
+                         {"heart_unlimited", "5 days of free lives", 90},
                          {"prop_find", "5 hints", -60},
                          {"prop_shuffle", "5 shuffles", -210}};
   for (const Line& l : lines) {

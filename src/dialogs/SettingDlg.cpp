@@ -18,7 +18,10 @@ int StoredSkin() {
 }
 
 void SetInteractable(const eng::Ref<eng::Button>& bt, bool on) {
-  if (eng::Button* b = bt.Get()) b->SetInteractable(on);
+  if (eng::Button* b = bt.Get()) {
+    b->SetInteractable(on);
+    if (auto* img = b->GetComponent<eng::Image>()) img->color.a = on ? 1.f : 0.35f;  // the way already taken
+  }
 }
 
 }  // namespace
@@ -122,7 +125,7 @@ SettingDlg* BuildSettingDlg(GameObject* parent) {
   AudioUI* audio = AudioUI::Create(d.panel, 220);
   Place(audio->gameObject(), {0, -260}, {332, 117});
   audio->gameObject()->transform().SetLocalScale({1.3f, 1.3f, 1});
-  dlg->btHelp = MakeButton(d.panel, "btHelp", "button_blue", "How to Play", {0, -440}, {480, 150});
+  dlg->btHelp = MakeButton(d.panel, "btHelp", "button_blue", "Help", {0, -440}, {400, 150});
   return dlg;
 }
 

@@ -6,6 +6,7 @@
 #include "dialogs/PauseDlg.h"
 #include "dialogs/RatingDlg.h"
 #include "dialogs/SettingDlg.h"
+#include "dialogs/TargetDlg.h"
 #include "dialogs/ShopDlg.h"
 #include "dialogs/BuyFailDlg.h"
 
@@ -25,12 +26,14 @@ void ShopDialogs::FillRegistry(DlgManage& registry) const {
   fill(registry.dlgSetting, dlgSetting);
   fill(registry.dlgHelpInGame, dlgHelpInGame);
   fill(registry.dlgRating, dlgRating);
+  fill(registry.dlgTarget, dlgTarget);
 }
 
 ShopDialogs* BuildShopDialogs(eng::GameObject* canvas, bool blInGame) {
   eng::GameObject* holder = eng::GameObject::Create("ShopDialogs", canvas);
   auto* set = holder->AddComponent<ShopDialogs>();
   if (blInGame) set->dlgPause = BuildPauseDlg(canvas)->gameObject();
+  if (!blInGame) set->dlgTarget = BuildTargetDlg(canvas)->gameObject();
   set->dlgSetting = BuildSettingDlg(canvas)->gameObject();
   set->dlgHelpInGame = BuildHelpInGameDlg(canvas, blInGame)->gameObject();
   set->dlgRating = BuildRatingDlg(canvas)->gameObject();

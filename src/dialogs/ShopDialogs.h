@@ -1,7 +1,7 @@
 #pragma once
 // The dialogs of spending and of the settings, laid out on a scene's dialog canvas: the shop
 // (with its failure dialogs), the discount offer, the settings, the help pages and the rating
-// prompt; in the game scene also the pause dialog. They are handed to the live registry when
+// prompt; in the game scene also the pause dialog, in the menu scene the level preview. They are handed to the live registry when
 // the set starts (fields already set are left alone).
 
 #include "engine/scene/Component.h"
@@ -13,7 +13,7 @@ class DlgManage;
 
 class ShopDialogs : public eng::Component {
  public:
-  eng::Ref<eng::GameObject> dlgShop, dlgDiscountStore, dlgPause, dlgSetting, dlgHelpInGame, dlgRating;
+  eng::Ref<eng::GameObject> dlgShop, dlgDiscountStore, dlgPause, dlgSetting, dlgHelpInGame, dlgRating, dlgTarget;
 
   void Start() override;
   void FillRegistry(DlgManage& registry) const;

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "dialogs/DlgManage.h"
+#include "dialogs/PreviewPress.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Scene.h"
 #include "engine/tween/TransformTweens.h"
@@ -150,6 +151,7 @@ void BtnLevels::Build() {
       const int state = record ? record->GetLevelState(chapter * 120 + k + 1) : 0;
       if (state >= 0 && state <= 3) go->GetComponent<eng::Image>()->sprite = m_SpStar[state];
       bt->onClick.AddListener([this, number] { BtnClicked(number); });
+      go->AddComponent<PreviewPress>()->nLevel = k + 1;  // held or right-clicked: the level preview
     } else {
       // A locked level takes no press; its face is already the greyed one.
       bt->disabledColor = eng::Color::White();
