@@ -80,6 +80,8 @@ void KeyCursor::Update() {
   if (board->_GameType == GameType::Start) {
     if (dx != 0 && dy != 0) dy = 0;  // two arrows in one frame: the sideways one
     if (dx != 0 || dy != 0) {
+      // Back on the board: Enter and Space are the cursor's again, not a HUD button's.
+      eng::EventSystem::SetFocusedButton(nullptr);
       if (!blShown || !Targetable(*board, cell._x, cell._y)) {
         const Point c = blShown ? cell : Point{board->Heng / 2, board->Shu / 2};
         cell = Nearest(*board, {static_cast<float>(c._x), static_cast<float>(c._y)});
@@ -113,7 +115,7 @@ void BuildKeyCursor() {
   eng::GameObject* frame = eng::GameObject::Create("objKeyCursor", go);
   eng::SpriteRenderer* art =
       AddSprite(*frame, eng::Sprites::Load("Sprites/Board/select", kTilePixelsPerUnit), "UI", kEffectOrder + 5);
-  if (art) art->color = {0.35f, 0.85f, 1.f, 1.f};
+  if (art) art->color = {0.2f, 0.6f, 1.f, 1.f};
   frame->transform().SetLocalScale({1.1f, 1.1f, 1});
   frame->SetActive(false);
   cursor->objFrame = frame;

@@ -4,7 +4,8 @@
 // the pointer's own path (a press and a release on the cell's screen point), so the tap gate,
 // the selection and a dialog above the board act exactly as for a finger. The cursor appears
 // with the first arrow key, on the tile nearest the board's centre, and is shown only during
-// play. Enter and Space reach it only when no interface button has the keyboard focus.
+// play. Enter and Space reach it only when no interface button has the keyboard focus; an arrow
+// key takes the focus off such a button, so Enter after an arrow always taps the board.
 
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"

@@ -10,6 +10,7 @@
 #include "dialogs/DlgManage.h"
 #include "engine/input/Input.h"
 #include "engine/time/Time.h"
+#include "engine/ui/EventSystem.h"
 #include "game/KeyCursor.h"
 #include "game/WindowPause.h"
 #include "support/GameWorld.h"
@@ -162,8 +163,11 @@ TEST(KeyCursor, KeysMoveAVisibleCursorAndSelectingTwoTilesMakesAMatch) {
   w.Frame();  // the tap, like a finger's, lands in the next frame
   ASSERT_EQ(b.currentBlock.Get(), w.TileAt(5, 2)) << "Enter selects the tile under the cursor";
 
+  Press(w, eng::Key::Tab);  // the focus on a HUD button; the next arrow takes it back
+  ASSERT_TRUE(eng::EventSystem::focusedButton());
   Press(w, eng::Key::Left);
   EXPECT_EQ(cursor->GetCell()._x, 2);
+  EXPECT_FALSE(eng::EventSystem::focusedButton());
   const int before = b.nBlockCount;
   Press(w, eng::Key::Space);
   w.Step(1);
