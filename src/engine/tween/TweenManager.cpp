@@ -298,6 +298,7 @@ void TweenManager::Compact() {
     for (size_t i = 0; i < active_.size(); ++i) {
       const uint32_t index = active_[i];
       const TweenRecord& r = *slots_[index];
+      if (!r.inUse) continue;  // freed with its sequence earlier in this pass: free it only once
       if (r.parent) continue;  // its sequence frees it
       if (!r.alive) {
         FreeTree(index);
