@@ -1,6 +1,7 @@
 #include "dialogs/ShopDialogs.h"
 
 #include "dialogs/DiscountStoreDlg.h"
+#include "dialogs/EditorDlg.h"
 #include "dialogs/DlgManage.h"
 #include "dialogs/HelpInGameDlg.h"
 #include "dialogs/PauseDlg.h"
@@ -9,6 +10,7 @@
 #include "dialogs/TargetDlg.h"
 #include "dialogs/ShopDlg.h"
 #include "dialogs/BuyFailDlg.h"
+#include "hud/GameUI.h"
 
 namespace game {
 
@@ -27,6 +29,7 @@ void ShopDialogs::FillRegistry(DlgManage& registry) const {
   fill(registry.dlgHelpInGame, dlgHelpInGame);
   fill(registry.dlgRating, dlgRating);
   fill(registry.dlgTarget, dlgTarget);
+  fill(registry.dlgEditor, dlgEditor);
 }
 
 ShopDialogs* BuildShopDialogs(eng::GameObject* canvas, bool blInGame) {
@@ -34,6 +37,7 @@ ShopDialogs* BuildShopDialogs(eng::GameObject* canvas, bool blInGame) {
   auto* set = holder->AddComponent<ShopDialogs>();
   if (blInGame) set->dlgPause = BuildPauseDlg(canvas)->gameObject();
   if (!blInGame) set->dlgTarget = BuildTargetDlg(canvas)->gameObject();
+  if (blInGame && GameUI::blEditorEnabled) set->dlgEditor = BuildEditorDlg(canvas)->gameObject();
   set->dlgSetting = BuildSettingDlg(canvas)->gameObject();
   set->dlgHelpInGame = BuildHelpInGameDlg(canvas, blInGame)->gameObject();
   set->dlgRating = BuildRatingDlg(canvas)->gameObject();

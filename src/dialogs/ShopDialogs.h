@@ -1,7 +1,8 @@
 #pragma once
 // The dialogs of spending and of the settings, laid out on a scene's dialog canvas: the shop
 // (with its failure dialogs), the discount offer, the settings, the help pages and the rating
-// prompt; in the game scene also the pause dialog, in the menu scene the level preview. They are handed to the live registry when
+// prompt; in the game scene also the pause dialog, in the menu scene the level preview;
+// with --editor, the level editor in the game scene. They are handed to the live registry when
 // the set starts (fields already set are left alone).
 
 #include "engine/scene/Component.h"
@@ -13,7 +14,8 @@ class DlgManage;
 
 class ShopDialogs : public eng::Component {
  public:
-  eng::Ref<eng::GameObject> dlgShop, dlgDiscountStore, dlgPause, dlgSetting, dlgHelpInGame, dlgRating, dlgTarget;
+  eng::Ref<eng::GameObject> dlgShop, dlgDiscountStore, dlgPause, dlgSetting, dlgHelpInGame, dlgRating, dlgTarget,
+      dlgEditor;
 
   void Start() override;
   void FillRegistry(DlgManage& registry) const;

@@ -8,6 +8,7 @@
 // bad value in its log lines.
 
 #include <cstddef>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,14 @@ class LevelData {
   // The record at nIndex, or nullptr when the file has no such record.
   const LevelInfo* GetLevelInfo(int nIndex) const;
   const std::vector<LevelInfo>& GetData() const { return m_vData; }
+
+  // Writes the records as a level file to "Resources/LevelData/NewLevel.json" under `folder`
+  // (the data folder when empty), making the folders it needs. The file is replaced whole: the
+  // text goes to a temporary file beside it, synced, then renamed over it, so a failed write
+  // leaves the old file as it was. False with the reason in `error` when it fails.
+  static bool SaveTo(const std::vector<LevelInfo>& vData, std::string* error = nullptr,
+                     const std::filesystem::path& folder = {});
+  static std::filesystem::path SavePath(const std::filesystem::path& folder = {});
 
   // False when the text could not be used as a level file at all (the reason went to the log).
   bool IsLoaded() const { return blLoaded; }

@@ -282,7 +282,7 @@ TEST(HudButtons, TheEditorButtonShowsOnlyForDevelopersAndOpensNothingYet) {
   game::GameUI::blEditorEnabled = false;
   ASSERT_TRUE(Shown(h.ui().btEditor));
   Press(h.w, h.ui().btEditor);
-  EXPECT_EQ(h.board()._GameType, GameType::Start) << "no editor dialog yet: nothing happens";
+  EXPECT_EQ(h.board()._GameType, GameType::Pause) << "the editor opens over the paused game";
 }
 
 TEST(VideoGift, OfferedTwentyMinutesAfterTheLastVideoRewardWhenAVideoIsReady) {

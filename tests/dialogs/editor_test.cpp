@@ -1,0 +1,111 @@
+// The level editor's Save: plain decimal numbers in range or an error in txtInfo and nothing
+// written; LevelData::SaveTo replacing its file whole, making its folders, and leaving the old
+// file as it was when the write fails.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "dialogs/DlgManage.h"
+#include "dialogs/EditorDlg.h"
+#include "hud/GameUI.h"
+#include "level/LevelData.h"
+#include "support/GameWorld.h"
+
+namespace fs = std::filesystem;
+using game::DlgType;
+
+namespace {
+
+std::string Slurp(const fs::path& p) {
+  std::ifstream in(p);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+TEST(EditorSave, OnlyPlainNumbersInRangeAreRead) {
+  struct Case {
+    const char* text;
+    int lo, hi;
+    bool ok;
+  };
+  const Case cases[] = {{"60", 1, 3600, true},  {"3600", 1, 3600, true}, {"0", 1, 3600, false},
+                        {"3601", 1, 3600, false}, {"-5", 1, 3600, false}, {"+5", 1, 3600, false},
+                        {" 5", 1, 3600, false},  {"5s", 1, 3600, false},  {"", 1, 3600, false},
+                        {"1e3", 1, 3600, false}, {"99999999999", 1, 3600, false}, {"0", 0, 42, true},
+                        {"42", 0, 42, true},     {"43", 0, 42, false},   {"4.5", 0, 42, false}};
+  for (const Case& c : cases) {
+    int v = -1;
+    EXPECT_EQ(game::EditorDlg::ReadNumber(c.text, c.lo, c.hi, v), c.ok) << '"' << c.text << '"';
+  }
+}
+
+TEST(EditorSave, SaveToReplacesTheFileWholeAndKeepsTheOldOneWhenItFails) {
+  const fs::path folder = fs::temp_directory_path() / ("tilelink-editor-" + std::to_string(::getpid()));
+  fs::remove_all(folder);
+  std::string error;
+  ASSERT_TRUE(game::LevelData::SaveTo({{7, 90, 12, "", "1,1,1|0|0;2,1,1|0|0"}}, &error, folder)) << error;
+  const fs::path file = game::LevelData::SavePath(folder);
+  EXPECT_EQ(file, folder / "Resources/LevelData/NewLevel.json");
+  const game::LevelData back(Slurp(file), "saved file");
+  ASSERT_EQ(back.GetData().size(), 1u);
+  EXPECT_EQ(back.GetData()[0].Time, 90);
+  EXPECT_EQ(back.GetData()[0].Tile, "1,1,1|0|0;2,1,1|0|0");
+  const std::string before = Slurp(file);
+
+  // The temporary file cannot be made (a folder stands in its way): the save fails, says why,
+  // and the old file stays whole.
+  const fs::path blocker = file.string() + ".tmp" + std::to_string(::getpid());
+  fs::create_directory(blocker);
+  EXPECT_FALSE(game::LevelData::SaveTo({{8, 30, 1, "", ""}}, &error, folder));
+  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(Slurp(file), before);
+  fs::remove(blocker);
+  for (const auto& e : fs::directory_iterator(file.parent_path()))
+    EXPECT_EQ(e.path().filename(), "NewLevel.json") << "no temporary file left behind";
+  fs::remove_all(folder);
+}
+
+TEST(EditorSave, ABadFieldShowsItsErrorAndWritesNothing) {
+  game::GameUI::blEditorEnabled = true;
+  GameWorld w = GameWorld::WithRecord(R"({"Time":60,"BlockCount":3,"Tile":"0,0,5|0|0;1,0,5|0|0"})");
+  game::GameUI::blEditorEnabled = false;
+  w.PlayUntilStarted();
+  auto* dlg = dynamic_cast<game::EditorDlg*>(game::DlgManage::Instance()->ShowDlg(DlgType::EDITOR, true, true, true));
+  ASSERT_TRUE(dlg);
+  w.Step(0.4f);
+  EXPECT_EQ(w.board()->_GameType, game::GameType::Pause);
+  EXPECT_EQ(dlg->inputTime->text(), "60");
+  const fs::path file = game::LevelData::SavePath();
+  fs::remove(file);
+  for (const char* bad : {"0", "abc", "3601", "-1"}) {
+    dlg->inputTime->SetText(bad);
+    dlg->onSave();
+    EXPECT_NE(dlg->txtInfo->text.find("Time"), std::string::npos) << bad;
+    EXPECT_FALSE(fs::exists(file)) << bad;
+  }
+  dlg->inputTime->SetText("75");
+  dlg->inputBlockCount->SetText("43");
+  dlg->onSave();
+  EXPECT_NE(dlg->txtInfo->text.find("Tile count"), std::string::npos);
+  EXPECT_FALSE(fs::exists(file));
+  dlg->inputBlockCount->SetText("4");
+  dlg->onSave();
+  EXPECT_TRUE(fs::exists(file)) << dlg->txtInfo->text;
+  const game::LevelData back(Slurp(file), "saved file");
+  ASSERT_EQ(back.GetData().size(), 1u);
+  EXPECT_EQ(back.GetData()[0].Time, 75);
+  EXPECT_EQ(back.GetData()[0].BlockCount, 4);
+  EXPECT_EQ(back.GetData()[0].Tile, "0,0,5|0|0;1,0,5|0|0");
+  fs::remove(file);
+  dlg->onClose();
+  w.Step(0.4f);
+  EXPECT_EQ(w.board()->_GameType, game::GameType::Start);
+}
+
+}  // namespace
