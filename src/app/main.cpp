@@ -17,6 +17,7 @@
 #include "engine/store/PlayerPrefs.h"
 #include "engine/time/Time.h"
 #include "game/AutoPlay.h"
+#include "game/TapNoise.h"
 #include "game/BoardDump.h"
 #include "game/DemoScene.h"
 #include "game/GameModule.h"
@@ -114,6 +115,7 @@ int main(int argc, char** argv) {
   game::GameUI::blEditorEnabled = options->editor;
   game::InstallScreenDump();
   if (options->autoplay) game::StartAutoPlay(options->seed.value_or(0), options->headless, options->campaign);
+  if (options->autoplayNoise > 0) game::InstallTapNoise(options->autoplayNoise, options->seed.value_or(0));
 
   eng::ScriptPlayer* player = script ? &*script : nullptr;
   if (options->headless) {

@@ -38,6 +38,8 @@ const char* LaunchUsage() {
          "                         prints one JSON line per level, exits 0 on a win\n"
          "  --campaign             with --autoplay: from the main menu (or --level) play every level\n"
          "                         in order through the win dialog's next button; prints a summary\n"
+         "  --autoplay-noise N     developer, with --autoplay: about N random extra taps a minute\n"
+         "                         over the board between the bot's (seeded by --seed)\n"
          "  --window WxH           open the window W x H screen points (default 540x960)\n"
          "  --fps                  show the frame rate at the bottom-left corner\n"
          "  --demo                 open the engine demo scene instead of the game\n"
@@ -89,6 +91,12 @@ std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& 
       if (!value(o.pluginDemo)) return std::nullopt;
       if (o.pluginDemo != "video" && o.pluginDemo != "buy" && o.pluginDemo != "exit") {
         error = "--plugin-demo is video, buy or exit, not '" + o.pluginDemo + "'";
+        return std::nullopt;
+      }
+    } else if (a == "--autoplay-noise") {
+      if (!value(v)) return std::nullopt;
+      if (!ParseNumber(v, o.autoplayNoise) || o.autoplayNoise < 0 || o.autoplayNoise > 6000) {
+        error = "--autoplay-noise takes taps a minute, 0 to 6000, not " + Quoted(v);
         return std::nullopt;
       }
     } else if (a == "--frames") {
@@ -147,6 +155,10 @@ std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& 
       error = "unknown option " + Quoted(a) + " (see tilelink --help)";
       return std::nullopt;
     }
+  }
+  if (o.autoplayNoise > 0 && !o.autoplay) {
+    error = "--autoplay-noise adds taps to the bot's; use it with --autoplay";
+    return std::nullopt;
   }
   if (o.campaign && !o.autoplay) {
     error = "--campaign is played by the bot; use it with --autoplay";

@@ -28,6 +28,7 @@ struct LaunchOptions {
   bool dumpBoard = false;
   bool autoplay = false;  // --autoplay: the bot plays the level started
   bool campaign = false;  // --campaign (with --autoplay): every level in order, through the win dialogs
+  int autoplayNoise = 0;  // --autoplay-noise N (developer): about N random extra taps a minute of play
   bool fps = false;                          // --fps: the frame-rate overlay
   std::optional<std::pair<int, int>> window;  // --window WxH, in screen points
   bool demo = false;     // open the engine demo scene instead of the game's loading scene
