@@ -15,6 +15,7 @@
 #include "engine/time/Time.h"
 #include "dialogs/DlgManage.h"
 #include "dialogs/DailyGiftDlg.h"
+#include "dialogs/HelpInGameDlg.h"
 #include "dialogs/WinDlg.h"
 #include "screens/MenuSceneUI.h"
 #include "engine/ui/Button.h"
@@ -200,6 +201,19 @@ bool PressButton(const eng::Button* bt) {
   return true;
 }
 
+// A press and release on the middle of a panel (a page that any tap puts away).
+bool TapOn(eng::GameObject* go) {
+  auto* rt = go ? go->GetComponent<eng::RectTransform>() : nullptr;
+  if (!rt) return false;
+  eng::Vec2 corners[4];
+  rt->GetCanvasCorners(corners);
+  const eng::Vec2 at =
+      eng::Canvas::CanvasToScreenPoint({(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2});
+  eng::Input::QueuePointer(eng::PointerEvent::Type::Down, at);
+  eng::Input::QueuePointer(eng::PointerEvent::Type::Up, at);
+  return true;
+}
+
 template <class T>
 T* OpenDialog(eng::Ref<eng::GameObject> DlgManage::*field) {
   DlgManage* dialogs = DlgManage::Instance();
@@ -260,6 +274,12 @@ void AutoPlay::Update() {
   if (!board || !board->IsLaidOut() || board == staleBoard.Get()) return;
   staleBoard = nullptr;
   const float dt = eng::Time::deltaTime();
+  // The help page some early levels open at the start pauses the board: tap it away, as a player
+  // does, then play on.
+  if (HelpInGameDlg* help = OpenDialog<HelpInGameDlg>(&DlgManage::dlgHelpInGame)) {
+    if ((flSinceHelp += dt) >= 0.5f && TapOn(help->gameObject())) flSinceHelp = 0;
+    return;
+  }
   // Every shuffle the board starts asks for its sound; the bot reads the board's requests.
   result.shuffles += CountShuffleSounds();
   if (board->_GameType == GameType::Win) {

@@ -110,6 +110,7 @@ class AutoPlay : public eng::Component {
   bool blNextPressed = false;
   float flSinceNext = 0;
   float flSinceMenu = 0;
+  float flSinceHelp = 0;
   bool blCampaignOver = false;
 };
 

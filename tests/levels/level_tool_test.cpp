@@ -365,6 +365,24 @@ TEST(PackagedLevels, EachMechanicEntersAloneBeforeItIsCombined) {
   EXPECT_EQ(seen.size(), 14u) << ::testing::PrintToString(seen);  // every mechanic is in the campaign
 }
 
+// Levels 7 and 14 of the first chapter open a help page as play starts; the bot taps it away and
+// plays on at a human pace, on the clock the level was timed with.
+TEST(PackagedLevels, TheBotTapsTheHelpPageAwayAndPlaysOn) {
+  leveltool::Sim sim(kResources);
+  for (int level : {7, 14}) {
+    sim.SetLevel(0, level, *Packaged().GetLevelInfo(level));
+    leveltool::PlayOptions o;
+    o.pace = game::AutoPlay::Pace::Good;
+    o.step = 1.f / 30;
+    o.keepTime = true;
+    o.maxShuffles = 5;
+    o.choiceSeed = 1;
+    const leveltool::Outcome out = sim.Play(1, o);
+    EXPECT_TRUE(out.cleared) << "level 1:" << level << " (" << out.pairs << " pairs, stuck " << out.stuck << ")";
+    EXPECT_EQ(out.stars, 3) << "level 1:" << level;
+  }
+}
+
 // Every level of a half chapter is cleared by the solver for one of the deals it was checked on (a
 // different one per level), as the board plays today: a change to the rules that makes a
 // shipped level unwinnable shows here.
