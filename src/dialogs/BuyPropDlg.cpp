@@ -5,6 +5,7 @@
 #include "board/Board.h"
 #include "dialogs/DialogKit.h"
 #include "dialogs/DlgManage.h"
+#include "dialogs/ShopDlg.h"
 #include "engine/time/Time.h"
 #include "engine/ui/RectTransform.h"
 #include "hud/GameUI.h"
@@ -87,7 +88,11 @@ void BuyPropDlg::OnShowShop() {
   if (!IsActive()) return;
   dlgkit::Play(eAudioType::SOUND_BUTTON);
   // The shop, when the scene has one, opens on top; the balance here follows it by itself.
-  if (DlgManage* dlg = DlgManage::Instance()) dlg->ShowDlg(DlgType::SHOP, true, true, true);
+  DlgManage* dlg = DlgManage::Instance();
+  if (auto* shop = dynamic_cast<ShopDlg*>(dlg ? dlg->ShowDlg(DlgType::SHOP, true, true, true) : nullptr))
+    shop->setBuyCompleteAction([self = eng::Ref<BuyPropDlg>(this)] {
+      if (BuyPropDlg* d = self.Get()) d->ShowCoins();
+    });
 }
 
 void BuyPropDlg::OnBuy() {

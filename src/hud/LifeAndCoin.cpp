@@ -4,6 +4,7 @@
 
 #include "dialogs/DialogKit.h"
 #include "dialogs/DlgManage.h"
+#include "dialogs/ShopDlg.h"
 #include "engine/time/Time.h"
 #include "engine/ui/RectTransform.h"
 #include "player/DataManage.h"
@@ -119,7 +120,15 @@ void LifeAndCoin::OnSetting() {
 
 void LifeAndCoin::OnShowShop() {
   dlgkit::Play(eAudioType::SOUND_BUTTON);
-  Open(DlgType::SHOP);
+  DlgManage* dlg = DlgManage::Instance();
+  // The counters refresh as soon as a purchase completes, before the shop slides out.
+  if (auto* shop = dynamic_cast<ShopDlg*>(dlg ? dlg->ShowDlg(DlgType::SHOP, true, true, true) : nullptr))
+    shop->setBuyCompleteAction([self = eng::Ref<LifeAndCoin>(this)] {
+      if (LifeAndCoin* header = self.Get()) {
+        header->ShowCoins();
+        header->UpdateLife();
+      }
+    });
 }
 
 void LifeAndCoin::OnShowLive() {

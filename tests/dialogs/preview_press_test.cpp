@@ -83,3 +83,22 @@ TEST(LevelPreviewOpening, ARightClickOpensItAndALockedLevelHasNone) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ShopFromTheHeader, TheHeadersCountersShowThePurchaseBeforeTheShopSlidesOut) {
+  MenuWorld w;
+  w.OpenLevels(0, 5);
+  w.Load(SceneLayerType::Layer_Level);
+  const std::string header = "Canvas/LayerLevel/Level/LifeAndCoin/btCoin";
+  eng::Text* gold = w.FindPath(header + "/txtCount")->GetComponent<eng::Text>();
+  const int coins = w.record()->GetCoinCount();
+  w.Press(header);
+  w.Step(0.4f);
+  ASSERT_EQ(w.dialogs()->GetCurrentDlgType(), DlgType::SHOP);
+  w.Press("DialogCanvas/ShopDlg/obj/pack0/btBuy");
+  game::EventManage::Instance()->onBuyComplete("0");
+  EXPECT_EQ(gold->text, std::to_string(coins + 1000)) << "refreshed by the shop's callback, at once";
+}
+
+}  // namespace
