@@ -57,8 +57,8 @@ BuyFailedByCancelDlg* BuildBuyFailedByCancelDlg(GameObject* parent) {
 
 BuyFailedByNoConnectDlg* BuildBuyFailedByNoConnectDlg(GameObject* parent) {
   return Build<BuyFailedByNoConnectDlg>(parent, "BuyFailedByNoConnectDlg", "Purchase Failed",
-                                        "The store could not be reached.", "Check the connection and try again.",
-                                        "buy_noconnect");
+                                        "The store could not be reached.",
+                                        "Check the connection and try again.", "buy_noconnect");
 }
 
 }  // namespace game

@@ -88,7 +88,8 @@ DiscountStoreDlg* BuildDiscountStoreDlg(GameObject* parent) {
                          {"prop_shuffle", "5 shuffles", -210}};
   for (const Line& l : lines) {
     MakeImage(d.panel, std::string("icon_") + l.art, UiArt(l.art), {-320, l.y}, {120, 120});
-    Ink(d.panel, std::string("lb_") + l.art, l.text, {60, l.y}, {640, 70}, 44)->alignment = eng::Text::Anchor::MiddleLeft;
+    Ink(d.panel, std::string("lb_") + l.art, l.text, {60, l.y}, {640, 70}, 44)->alignment =
+        eng::Text::Anchor::MiddleLeft;
   }
   Ink(d.panel, "lbWas", "Worth $29.99", {0, -340}, {600, 60}, 36);
   dlg->btBuy = Pulsing(MakeButton(d.panel, "btBuy", "button_orange", "$4.99", {0, -480}, {440, 170}));

@@ -102,7 +102,8 @@ EditorDlg* BuildEditorDlg(GameObject* parent) {
   for (int i = 0; i < 3; ++i) {
     const float y = 340.f - 170.f * static_cast<float>(i);
     Ink(d.panel, std::string("lb") + labels[i], labels[i], {-250, y}, {300, 80}, 44);
-    eng::InputField* f = eng::ui::CreateInputField(std::string("input") + labels[i], d.panel, "", {440, 110}, 48);
+    eng::InputField* f =
+        eng::ui::CreateInputField(std::string("input") + labels[i], d.panel, "", {440, 110}, 48);
     Place(f->gameObject(), {170, y}, {440, 110});
     *fields[i] = f;
   }

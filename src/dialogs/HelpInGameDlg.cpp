@@ -24,7 +24,8 @@ void HelpInGameDlg::Start() {
   if (blChosen) return;
   blChosen = true;
   const DataManage* record = DataManage::Instance();
-  const int page = PageFor(blInGame, record ? record->CurrentBigLevel() : 0, record ? record->CurrentLevel() : 0);
+  const int page =
+      PageFor(blInGame, record ? record->CurrentBigLevel() : 0, record ? record->CurrentLevel() : 0);
   dlgkit::SetShown(objLevel01.Get(), page == 1);
   dlgkit::SetShown(objLevel02.Get(), page == 2);
   dlgkit::SetShown(objLevel03.Get(), page == 3);
@@ -77,10 +78,10 @@ HelpInGameDlg* BuildHelpInGameDlg(GameObject* parent, bool blInGame) {
   MakeTitle(d.panel, "How to Play");
   dlg->objLevel01 = Page(d.panel, "objLevel01", "Link the Pairs", "help_link",
                          "Tap two matching tiles that a line", "with at most two turns can join.");
-  dlg->objLevel02 = Page(d.panel, "objLevel02", "Props", "help_props",
-                         "A hint shows a pair, a shuffle deals", "the tiles again, +10s adds time.");
-  dlg->objLevel03 = Page(d.panel, "objLevel03", "Stones", "help_stones",
-                         "Stones never match: the line", "has to go around them.");
+  dlg->objLevel02 = Page(d.panel, "objLevel02", "Props", "help_props", "A hint shows a pair, a shuffle deals",
+                         "the tiles again, +10s adds time.");
+  dlg->objLevel03 = Page(d.panel, "objLevel03", "Stones", "help_stones", "Stones never match: the line",
+                         "has to go around them.");
   Ink(d.panel, "lbTap", "Tap anywhere to go on", {0, -480}, {800, 60}, 36);
   return dlg;
 }

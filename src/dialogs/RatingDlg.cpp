@@ -71,8 +71,8 @@ RatingDlg* BuildRatingDlg(GameObject* parent) {
   MakeTitle(d.panel, "Enjoying the Game?");
   dlg->btClose = CloseButton(d.panel);
   for (int i = 0; i < 5; ++i)
-    MakeImage(d.panel, "star" + std::to_string(i), UiArt("star_gold"), {-280.f + 140.f * static_cast<float>(i), 200},
-              {120, 120})
+    MakeImage(d.panel, "star" + std::to_string(i), UiArt("star_gold"),
+              {-280.f + 140.f * static_cast<float>(i), 200}, {120, 120})
         ->raycastTarget = false;
   Ink(d.panel, "lbInfo1", "If you like it, please rate us.", {0, 40}, {800, 64}, 42);
   Ink(d.panel, "lbInfo2", "It only takes a moment.", {0, -30}, {800, 64}, 38);

@@ -39,7 +39,8 @@ void SettingDlg::Start() {
 void SettingDlg::PopBegin() {
   const int skin = StoredSkin();
   tweenStrip.Kill();
-  if (eng::GameObject* strip = objScrollContent.Get()) strip->transform().SetLocalPosition({kSkinStripX[skin], 0, 0});
+  if (eng::GameObject* strip = objScrollContent.Get())
+    strip->transform().SetLocalPosition({kSkinStripX[skin], 0, 0});
   ShowArrows(skin);
 }
 
@@ -54,7 +55,8 @@ void SettingDlg::ChooseSkin(int skin) {
   ShowArrows(skin);
   tweenStrip.Kill();
   if (eng::GameObject* strip = objScrollContent.Get())
-    tweenStrip = eng::Tweens::LocalMoveX(*strip, kSkinStripX[skin], 0.7f).SetEase(eng::Ease::OutBack).SetUpdate(true);
+    tweenStrip =
+        eng::Tweens::LocalMoveX(*strip, kSkinStripX[skin], 0.7f).SetEase(eng::Ease::OutBack).SetUpdate(true);
 }
 
 void SettingDlg::onRight() {

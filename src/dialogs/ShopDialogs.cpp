@@ -1,15 +1,15 @@
 #include "dialogs/ShopDialogs.h"
 
+#include "dialogs/BuyFailDlg.h"
 #include "dialogs/DiscountStoreDlg.h"
-#include "dialogs/EditorDlg.h"
 #include "dialogs/DlgManage.h"
+#include "dialogs/EditorDlg.h"
 #include "dialogs/HelpInGameDlg.h"
 #include "dialogs/PauseDlg.h"
 #include "dialogs/RatingDlg.h"
 #include "dialogs/SettingDlg.h"
-#include "dialogs/TargetDlg.h"
 #include "dialogs/ShopDlg.h"
-#include "dialogs/BuyFailDlg.h"
+#include "dialogs/TargetDlg.h"
 #include "hud/GameUI.h"
 
 namespace game {

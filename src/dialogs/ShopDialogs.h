@@ -14,8 +14,8 @@ class DlgManage;
 
 class ShopDialogs : public eng::Component {
  public:
-  eng::Ref<eng::GameObject> dlgShop, dlgDiscountStore, dlgPause, dlgSetting, dlgHelpInGame, dlgRating, dlgTarget,
-      dlgEditor;
+  eng::Ref<eng::GameObject> dlgShop, dlgDiscountStore, dlgPause, dlgSetting, dlgHelpInGame, dlgRating,
+      dlgTarget, dlgEditor;
 
   void Start() override;
   void FillRegistry(DlgManage& registry) const;

@@ -54,7 +54,8 @@ void ShopDlg::Start() {
   blStarted = true;
   lsPriceTable.assign(kProducts, kProducts + kShopPackCount);
   dlgkit::Wire(btBack, [this] { onClose(); });
-  for (size_t i = 0; i < btPacks.size(); ++i) dlgkit::Wire(btPacks[i], [this, i] { onBuy(static_cast<int>(i)); });
+  for (size_t i = 0; i < btPacks.size(); ++i)
+    dlgkit::Wire(btPacks[i], [this, i] { onBuy(static_cast<int>(i)); });
 }
 
 void ShopDlg::setBuyCompleteAction(std::function<void()> action) {

@@ -27,7 +27,7 @@ struct PriceTable {
 // The products by the index the plug-in's "BuyCoins" receives: 0-5 the shop's packs, 6 the
 // discount bundle (which adds 5 find and 5 shuffle props).
 inline constexpr PriceTable kProducts[7] = {
-    {1000, 2, 0.99f},     {3300, 24, 2.99f},    {5750, 72, 4.99f},  {12000, 168, 9.99f},
+    {1000, 2, 0.99f},     {3300, 24, 2.99f},    {5750, 72, 4.99f},   {12000, 168, 9.99f},
     {25000, 360, 19.99f}, {39000, 999, 29.99f}, {12000, 120, 4.99f},
 };
 inline constexpr int kShopPackCount = 6;
@@ -72,8 +72,8 @@ class ShopDlg : public PopDlgBase {
   void ShowLoad(bool on);
 
   bool blStarted = false;
-  int nPending = -1;       // the pack whose answer is awaited, or -1
-  unsigned nRequest = 0;   // numbers the purchases, so a stale or repeated answer grants nothing
+  int nPending = -1;      // the pack whose answer is awaited, or -1
+  unsigned nRequest = 0;  // numbers the purchases, so a stale or repeated answer grants nothing
 };
 
 // Grants product `nIndex` (0-6) to the record: full lives, the unlimited-lives hours, the

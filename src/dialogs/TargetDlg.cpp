@@ -29,7 +29,9 @@ void TargetDlg::InitSprite() {
   SkinName = record ? record->GetSkinName() : "mahjong";
   // A picture missing from the skin's folder loads as none (the loader logs it once); its cell
   // stays empty rather than borrowing another picture.
-  auto load = [this](const std::string& name) { return eng::Sprites::Load("Symbol/" + SkinName + "/" + name); };
+  auto load = [this](const std::string& name) {
+    return eng::Sprites::Load("Symbol/" + SkinName + "/" + name);
+  };
   spBlock = load("mahjong_kong");
   spFanBlock = load("fanpaiback");
   spBing = load("bingkuai");

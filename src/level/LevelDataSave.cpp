@@ -20,14 +20,18 @@ std::filesystem::path LevelData::SavePath(const std::filesystem::path& folder) {
   return base / "Resources" / "LevelData" / "NewLevel.json";
 }
 
-bool LevelData::SaveTo(const std::vector<LevelInfo>& vData, std::string* error, const std::filesystem::path& folder) {
+bool LevelData::SaveTo(const std::vector<LevelInfo>& vData, std::string* error,
+                       const std::filesystem::path& folder) {
   auto fail = [error](std::string why) {
     if (error) *error = std::move(why);
     return false;
   };
   nlohmann::json arr = nlohmann::json::array();
   for (const LevelInfo& r : vData)
-    arr.push_back({{"Level", r.Level}, {"Time", r.Time}, {"BlockCount", r.BlockCount}, {"MovePath", r.MovePath},
+    arr.push_back({{"Level", r.Level},
+                   {"Time", r.Time},
+                   {"BlockCount", r.BlockCount},
+                   {"MovePath", r.MovePath},
                    {"Tile", r.Tile}});
   const std::string text = arr.dump(1) + "\n";
 

@@ -34,11 +34,21 @@ TEST(EditorSave, OnlyPlainNumbersInRangeAreRead) {
     int lo, hi;
     bool ok;
   };
-  const Case cases[] = {{"60", 1, 3600, true},  {"3600", 1, 3600, true}, {"0", 1, 3600, false},
-                        {"3601", 1, 3600, false}, {"-5", 1, 3600, false}, {"+5", 1, 3600, false},
-                        {" 5", 1, 3600, false},  {"5s", 1, 3600, false},  {"", 1, 3600, false},
-                        {"1e3", 1, 3600, false}, {"99999999999", 1, 3600, false}, {"0", 0, 42, true},
-                        {"42", 0, 42, true},     {"43", 0, 42, false},   {"4.5", 0, 42, false}};
+  const Case cases[] = {{"60", 1, 3600, true},
+                        {"3600", 1, 3600, true},
+                        {"0", 1, 3600, false},
+                        {"3601", 1, 3600, false},
+                        {"-5", 1, 3600, false},
+                        {"+5", 1, 3600, false},
+                        {" 5", 1, 3600, false},
+                        {"5s", 1, 3600, false},
+                        {"", 1, 3600, false},
+                        {"1e3", 1, 3600, false},
+                        {"99999999999", 1, 3600, false},
+                        {"0", 0, 42, true},
+                        {"42", 0, 42, true},
+                        {"43", 0, 42, false},
+                        {"4.5", 0, 42, false}};
   for (const Case& c : cases) {
     int v = -1;
     EXPECT_EQ(game::EditorDlg::ReadNumber(c.text, c.lo, c.hi, v), c.ok) << '"' << c.text << '"';
@@ -76,7 +86,8 @@ TEST(EditorSave, ABadFieldShowsItsErrorAndWritesNothing) {
   GameWorld w = GameWorld::WithRecord(R"({"Time":60,"BlockCount":3,"Tile":"0,0,5|0|0;1,0,5|0|0"})");
   game::GameUI::blEditorEnabled = false;
   w.PlayUntilStarted();
-  auto* dlg = dynamic_cast<game::EditorDlg*>(game::DlgManage::Instance()->ShowDlg(DlgType::EDITOR, true, true, true));
+  auto* dlg =
+      dynamic_cast<game::EditorDlg*>(game::DlgManage::Instance()->ShowDlg(DlgType::EDITOR, true, true, true));
   ASSERT_TRUE(dlg);
   w.Step(0.4f);
   EXPECT_EQ(w.board()->_GameType, game::GameType::Pause);

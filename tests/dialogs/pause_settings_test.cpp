@@ -25,7 +25,8 @@ using game::GameType;
 
 namespace {
 
-constexpr const char* kLevel = R"({"Time":60,"BlockCount":0,"Tile":"0,0,5|0|0;1,0,5|0|0;0,1,6|0|0;1,1,6|0|0"})";
+constexpr const char* kLevel =
+    R"({"Time":60,"BlockCount":0,"Tile":"0,0,5|0|0;1,0,5|0|0;0,1,6|0|0;1,1,6|0|0"})";
 
 struct DlgWorld {
   explicit DlgWorld(LevelChoice choice = {}) : w(GameWorld::WithRecord(kLevel, choice)) {}
@@ -128,8 +129,8 @@ TEST(Help, ThePageFollowsTheLevelInTheGameAndIsPageOneInTheMenu) {
     bool inGame;
     int chapter, level, page;
   };
-  const Case cases[] = {{false, 3, 9, 1}, {true, 0, 1, 1}, {true, 0, 7, 2}, {true, 0, 14, 3},
-                        {true, 0, 8, 0},  {true, 1, 7, 0}};
+  const Case cases[] = {{false, 3, 9, 1}, {true, 0, 1, 1}, {true, 0, 7, 2},
+                        {true, 0, 14, 3}, {true, 0, 8, 0}, {true, 1, 7, 0}};
   for (const Case& c : cases)
     EXPECT_EQ(game::HelpInGameDlg::PageFor(c.inGame, c.chapter, c.level), c.page)
         << c.inGame << " " << c.chapter << ":" << c.level;
@@ -167,7 +168,8 @@ TEST(Rating, EachOpeningCountsAndRateGoesThroughTheBridge) {
 
   s.registry().ShowDlg(DlgType::RATING, true, true, true);
   s.w.Step(1.5f);
-  EXPECT_NE(rating->btRate->gameObject()->transform().localScale().x, 1) << "the rate button wobbles after 0.8 s";
+  EXPECT_NE(rating->btRate->gameObject()->transform().localScale().x, 1)
+      << "the rate button wobbles after 0.8 s";
   Press(s.w, rating->btRate);
   EXPECT_EQ(s.bridge.plugin->Count("on_Rate"), 1);
   EXPECT_FALSE(s.record().IsRate()) << "marked done: the win dialog will not ask again";

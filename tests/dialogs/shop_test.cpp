@@ -37,14 +37,13 @@ struct ShopWorld {
     return shop;
   }
   game::DiscountStoreDlg* OpenOffer() {
-    auto* dlg = dynamic_cast<game::DiscountStoreDlg*>(registry().ShowDlg(DlgType::DISCOUNTSTORE, true, true, true));
+    auto* dlg =
+        dynamic_cast<game::DiscountStoreDlg*>(registry().ShowDlg(DlgType::DISCOUNTSTORE, true, true, true));
     w.Step(0.4f);
     return dlg;
   }
   // Hours of unlimited lives from now on the record's clock.
-  double UnlimitedHours() {
-    return (record().GetFullLifeEndData() - eng::DateTime::UtcNow()).TotalHours();
-  }
+  double UnlimitedHours() { return (record().GetFullLifeEndData() - eng::DateTime::UtcNow()).TotalHours(); }
 };
 
 struct PackCase {
@@ -55,7 +54,7 @@ struct PackCase {
 };
 
 TEST(Shop, EveryPackGrantsItsRowOnlyWhenThePluginCompletesIt) {
-  const PackCase cases[] = {{0, 1000, 0.99f, 2}, {1, 3300, 2.99f, 24}, {2, 5750, 4.99f, 72},
+  const PackCase cases[] = {{0, 1000, 0.99f, 2},    {1, 3300, 2.99f, 24},    {2, 5750, 4.99f, 72},
                             {3, 12000, 9.99f, 168}, {4, 25000, 19.99f, 360}, {5, 39000, 29.99f, -1}};
   for (const PackCase& c : cases) {
     SCOPED_TRACE("pack " + std::to_string(c.nIndex));
@@ -66,7 +65,8 @@ TEST(Shop, EveryPackGrantsItsRowOnlyWhenThePluginCompletesIt) {
     ASSERT_EQ(shop->lsPriceTable.size(), 6u);
     Press(s.w, shop->btPacks[static_cast<size_t>(c.nIndex)]);
     EXPECT_EQ(s.bridge.plugin->Count("BuyCoins"), 1);
-    EXPECT_TRUE(s.bridge.plugin->Sent(game::AdjustToken::kShopPurchaseStarted[static_cast<size_t>(c.nIndex)]));
+    EXPECT_TRUE(
+        s.bridge.plugin->Sent(game::AdjustToken::kShopPurchaseStarted[static_cast<size_t>(c.nIndex)]));
     EXPECT_EQ(s.record().GetCoinCount(), coins) << "nothing before the plug-in answers";
     EXPECT_TRUE(shop->IsBuying());
 
@@ -156,10 +156,12 @@ TEST(Shop, CancelAndFailureShowTheirDialogOverTheOpenShop) {
     else
       s.bridge.receiver->BuyCoinsByInvalid("3");
     s.w.Step(0.4f);
-    game::BuyFailDlgBase* shown = c.blCancel ? static_cast<game::BuyFailDlgBase*>(shop->buyFailedByCancelDlg.Get())
-                                             : shop->buyFailedByNoConnectDlg.Get();
-    game::BuyFailDlgBase* other = c.blCancel ? static_cast<game::BuyFailDlgBase*>(shop->buyFailedByNoConnectDlg.Get())
-                                             : shop->buyFailedByCancelDlg.Get();
+    game::BuyFailDlgBase* shown = c.blCancel
+                                      ? static_cast<game::BuyFailDlgBase*>(shop->buyFailedByCancelDlg.Get())
+                                      : shop->buyFailedByNoConnectDlg.Get();
+    game::BuyFailDlgBase* other =
+        c.blCancel ? static_cast<game::BuyFailDlgBase*>(shop->buyFailedByNoConnectDlg.Get())
+                   : shop->buyFailedByCancelDlg.Get();
     ASSERT_TRUE(shown && other);
     EXPECT_TRUE(shown->IsActive());
     EXPECT_FALSE(other->IsActive());

@@ -17,7 +17,8 @@ using game::DlgType;
 
 namespace {
 
-// Level 2 (the board puts file cell (x, y) at grid cell (x + 1, y + 1)): 4 normal tiles, a stone, a shape stone, an ice-only cell, a card, a gold lock.
+// Level 2 (the board puts file cell (x, y) at grid cell (x + 1, y + 1)): 4 normal tiles, a stone, a shape
+// stone, an ice-only cell, a card, a gold lock.
 constexpr const char* kLevel =
     R"({"Time":150,"BlockCount":0,"Tile":"0,0,1|0|0;1,0,1|0|0;2,0,1|107|0;3,0,1|0|0;0,1,99|0|0;1,1,103|0|0;2,1,-1|9|0;3,1,1|2|0"})";
 
