@@ -16,6 +16,7 @@
 #include "dialogs/DlgManage.h"
 #include "dialogs/DailyGiftDlg.h"
 #include "dialogs/HelpInGameDlg.h"
+#include "dialogs/RatingDlg.h"
 #include "dialogs/WinDlg.h"
 #include "screens/MenuSceneUI.h"
 #include "engine/ui/Button.h"
@@ -237,6 +238,12 @@ void AutoPlay::PressMenu() {
 }
 
 void AutoPlay::PressNext() {
+  // A perfect win past the first levels asks for a rating over the win dialog: later, as a
+  // player would, then the next button.
+  if (const RatingDlg* rating = OpenDialog<RatingDlg>(&DlgManage::dlgRating)) {
+    if ((flSinceNext += eng::Time::deltaTime()) >= 0.5f && PressButton(rating->btLater.Get())) flSinceNext = 0;
+    return;
+  }
   const WinDlg* win = OpenDialog<WinDlg>(&DlgManage::dlgWin);
   if (win && PressButton(win->btNext.Get())) {
     blNextPressed = true;
