@@ -4,6 +4,7 @@
 #include <SDL2/SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -36,6 +37,10 @@ struct SdlWindow::Impl {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
   bool vsync = false;
+  // SDL's software renderer draws each axis-aligned quad as a blit of a rectangle rounded on its
+  // own, so the pieces of a sliced picture at a fractional size leave one-pixel seams between
+  // them; whole-pixel vertices make neighbouring pieces meet exactly.
+  bool snapToPixels = false;
   std::vector<Uploaded> textures;    // by TextureId
   std::vector<SDL_Vertex> vertices;  // the batch being gathered
   int uploads = 0;
@@ -144,6 +149,7 @@ bool SdlWindow::Open(const SdlWindowOptions& o) {
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(m.renderer, &info);
   m.vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  m.snapToPixels = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_BLEND);
   return true;
 }
@@ -242,8 +248,10 @@ void SdlWindow::Draw(const DrawList& list) {
     }
     for (uint32_t i = item.firstVertex; i < item.firstVertex + item.vertexCount; ++i) {
       const Vertex& v = list.vertices[i];
+      const SDL_FPoint pos = m.snapToPixels ? SDL_FPoint{std::round(v.pos.x), std::round(v.pos.y)}
+                                            : SDL_FPoint{v.pos.x, v.pos.y};
       m.vertices.push_back(
-          SDL_Vertex{{v.pos.x, v.pos.y},
+          SDL_Vertex{pos,
                      {Channel(v.color.r), Channel(v.color.g), Channel(v.color.b), Channel(v.color.a)},
                      {v.uv.x, v.uv.y}});
     }
