@@ -287,6 +287,34 @@ TEST(AutoPlayBot, CommandLine) {
 }
 
 // The program itself: one level played headless, one JSON line, exit status 0 on the win.
+// The campaign from a fresh record through the menus and the dialogs between levels, on a file of
+// 30 small levels (past 26, from which a perfect win may ask for a rating), to the file's end.
+TEST(AutoPlayBot, CampaignPlaysAFileToItsEnd) {
+  const std::filesystem::path data =
+      std::filesystem::temp_directory_path() / ("tilelink-campaign-" + std::to_string(getpid()));
+  std::filesystem::create_directories(data);
+  std::string file = "[{\"Level\": 0, \"Time\": 60, \"BlockCount\": 0, \"MovePath\": \"\", \"Tile\": \"5,5,0|0|0\"}";
+  file += ",{\"Level\": 1, \"Time\": 30, \"BlockCount\": 3, \"MovePath\": \"\", \"Tile\": "  // the guided cells
+          "\"4,6,1|0|0;5,6,1|0|0;3,5,1|0|0;6,5,1|0|0;3,4,1|0|0;4,3,1|0|0;6,4,1|0|0;5,3,1|0|0\"}";
+  for (int l = 2; l <= 30; ++l)
+    file += ",{\"Level\": " + std::to_string(l) + ", \"Time\": 60, \"BlockCount\": 1, \"MovePath\": \"\", \"Tile\": \"" +
+            "4,5,1|0|0;5,5,1|0|0;4,6,1|0|0;5,6,1|0|0\"}";
+  std::ofstream((data / "levels.json").string()) << file << "]";
+  const std::string out = (data / "out.txt").string();
+  const std::string cmd = "timeout 60 " + std::string(TILELINK_BINARY) +  // a stalled campaign fails, not hangs
+                          " --headless --autoplay --campaign --seed 1 --level-file " +
+                          (data / "levels.json").string() + " --data " + (data / "record").string() +
+                          " --resources " + kResources + " > " + out + " 2>/dev/null";
+  const int status = std::system(cmd.c_str());
+  std::ifstream in(out);
+  std::string line, last;
+  while (std::getline(in, line))
+    if (line.rfind("{\"campaign\"", 0) == 0) last = line;
+  std::filesystem::remove_all(data);
+  EXPECT_NE(status, -1);
+  EXPECT_EQ(last.rfind("{\"campaign\":\"end\",\"levels\":30,\"won\":30,", 0), 0u) << last;
+}
+
 TEST(AutoPlayBot, HeadlessRunPrintsTheLevelAndExitsZeroOnAWin) {
   const std::filesystem::path data =
       std::filesystem::temp_directory_path() / ("tilelink-autoplay-" + std::to_string(getpid()));
