@@ -5,6 +5,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/time/Time.h"
+#include "engine/ui/EventSystem.h"
 
 namespace game {
 namespace {
@@ -30,6 +31,9 @@ struct Noise {
     const float gy = static_cast<float>(Unit() * board->Shu) - 0.5f;
     const eng::Vec3 world{gx * board->tile_width + board->vecBegin.x, gy * board->tile_height + board->vecBegin.y, 0};
     const eng::Vec2 at = cam->WorldToScreenPoint(world);
+    // The board only: a point the interface covers (the HUD's pause button below a full board)
+    // is skipped, else the bot would wait for ever under a pause dialog it never opened.
+    if (eng::EventSystem::Raycast(at)) return;
     eng::Input::QueuePointer(eng::PointerEvent::Type::Down, at);
     eng::Input::QueuePointer(eng::PointerEvent::Type::Up, at);
   }
