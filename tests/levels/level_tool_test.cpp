@@ -240,6 +240,37 @@ TEST(LevelSolver, ReportsThePairsItPlayedInOrder) {
   EXPECT_EQ(out.movesPerStep.front(), 2);
 }
 
+// A board can start with a move and still end where no re-deal helps: the open pair goes first
+// and leaves the walled-in pair behind. The checks count such plays, so no shipped level has them.
+TEST(LevelSolver, CountsThePlaysThatEndOnADeadBoard) {
+  const std::vector<std::string> walled = {Cell(5, 5, 6), Cell(5, 7, 6), Cell(4, 5, 98), Cell(6, 5, 98),
+                                           Cell(5, 4, 98), Cell(4, 7, 98), Cell(6, 7, 98), Cell(5, 8, 98),
+                                           Cell(5, 6, 98), Cell(4, 6, 98), Cell(6, 6, 98)};
+  std::vector<std::string> deadEnd = walled;
+  deadEnd.push_back(Cell(2, 2, 5));
+  deadEnd.push_back(Cell(3, 2, 5));
+  struct Case {
+    const char* name;
+    game::LevelInfo record;
+    bool everyPlayDead;
+  };
+  const std::vector<Case> cases = {
+      {"two pairs side by side", Rec({Cell(2, 2, 5), Cell(3, 2, 5), Cell(2, 3, 6), Cell(3, 3, 6)}), false},
+      {"an open pair before a walled-in one", Rec(deadEnd), true},
+  };
+  leveltool::Sim sim(kResources);
+  for (const Case& c : cases) {
+    leveltool::LevelReport rep;
+    leveltool::MeasureLevel(sim, c.record, 0, 5, 3, false, rep);
+    EXPECT_GE(rep.plays, 3) << c.name;
+    EXPECT_EQ(rep.deadEnds, c.everyPlayDead ? rep.plays : 0) << c.name;
+    leveltool::LevelReport back;
+    ASSERT_TRUE(leveltool::ReportFromJson(leveltool::ReportJson(rep), back));
+    EXPECT_EQ(back.deadEnds, rep.deadEnds) << c.name;
+    EXPECT_EQ(back.plays, rep.plays) << c.name;
+  }
+}
+
 // ---- the bot in the game scene --------------------------------------------------------------
 
 TEST(AutoPlayBot, WinsASmallLevelThroughTaps) {

@@ -351,7 +351,7 @@ void MeasureLevel(Sim& sim, const game::LevelInfo& record, int chapter, int leve
   rep.chapter = chapter;
   rep.level = level;
   rep.deals = deals;
-  rep.clearedNoShuffle = rep.clearedAtAll = rep.deadStart = 0;
+  rep.clearedNoShuffle = rep.clearedAtAll = rep.deadStart = rep.plays = rep.deadEnds = 0;
   // What the record holds.
   rep.tiles = rep.stones = rep.obstacles = 0;
   std::set<std::string> mech;
@@ -396,6 +396,9 @@ void MeasureLevel(Sim& sim, const game::LevelInfo& record, int chapter, int leve
       o.choiceSeed = tryNo * 7919 + static_cast<uint64_t>(d);
       best = sim.Play(static_cast<uint64_t>(d), o);
       clean = best.cleared && best.shuffles == 0;
+      // The clock is out of reach here, so a game that ends lost ended on a dead board.
+      ++rep.plays;
+      rep.deadEnds += best.timedOut;
       if (tryNo == 1)
         for (int m : best.movesPerStep) {
           moves += m;
@@ -415,6 +418,8 @@ void MeasureLevel(Sim& sim, const game::LevelInfo& record, int chapter, int leve
     more.choiceSeed = static_cast<uint64_t>(d);
     const Outcome o2 = sim.Play(static_cast<uint64_t>(d), more);
     if (o2.cleared) ++rep.clearedAtAll;
+    ++rep.plays;
+    rep.deadEnds += o2.timedOut;
     shuffles += o2.shuffles;
   }
   rep.shufflesMean = deals ? shuffles / deals : 0;
@@ -472,14 +477,17 @@ bool GenerateLevel(Sim& sim, const Plan& plan, int chapter, int level, game::Lev
     // A quick screen on a few deals before the full check.
     LevelReport quick;
     MeasureLevel(sim, r, chapter, level, 20, false, quick);
-    if (quick.clearedNoShuffle < 19 || quick.clearedAtAll < 20) {
-      error = "screen: " + std::to_string(quick.clearedNoShuffle) + "/20 deals cleared without a shuffle";
+    if (quick.clearedNoShuffle < 19 || quick.clearedAtAll < 20 || quick.deadEnds > 0) {
+      error = "screen: " + std::to_string(quick.clearedNoShuffle) + "/20 deals cleared without a shuffle, " +
+              std::to_string(quick.deadEnds) + " dead ends";
       continue;
     }
     MeasureLevel(sim, r, chapter, level, plan.deals, true, rep);
-    if (rep.clearedNoShuffle < plan.winShare * plan.deals || rep.clearedAtAll < plan.deals || rep.deadStart > 0) {
+    if (rep.clearedNoShuffle < plan.winShare * plan.deals || rep.clearedAtAll < plan.deals || rep.deadStart > 0 ||
+        rep.deadEnds > 0) {
       error = "check: " + std::to_string(rep.clearedNoShuffle) + "/" + std::to_string(plan.deals) +
-              " deals cleared without a shuffle, " + std::to_string(rep.clearedAtAll) + " at all";
+              " deals cleared without a shuffle, " + std::to_string(rep.clearedAtAll) + " at all, " +
+              std::to_string(rep.deadEnds) + " dead ends in " + std::to_string(rep.plays) + " plays";
       continue;
     }
     const double want = rep.goodSeconds * plan.slack;
@@ -550,10 +558,10 @@ std::string ReportJson(const LevelReport& r) {
   std::snprintf(buf, sizeof buf,
                 "{\"chapter\":%d,\"level\":%d,\"tiles\":%d,\"pictures\":%d,\"stones\":%d,\"obstacles\":%d,"
                 "\"mechanics\":\"%s\",\"moving\":%d,\"deals\":%d,\"clean\":%d,\"cleared\":%d,\"dead\":%d,"
-                "\"shuffles\":%.3f,\"moves\":%.2f,\"difficulty\":%.2f,\"good\":%.1f,\"time\":%d,\"stars\":%d,"
+                "\"plays\":%d,\"dead_ends\":%d,\"shuffles\":%.3f,\"moves\":%.2f,\"difficulty\":%.2f,\"good\":%.1f,\"time\":%d,\"stars\":%d,"
                 "\"slow_out\":%d,\"attempts\":%d}",
                 r.chapter, r.level, r.tiles, r.pictures, r.stones, r.obstacles, r.mechanics.c_str(), r.movingPath ? 1 : 0,
-                r.deals, r.clearedNoShuffle, r.clearedAtAll, r.deadStart, r.shufflesMean, r.movesMean, r.difficulty,
+                r.deals, r.clearedNoShuffle, r.clearedAtAll, r.deadStart, r.plays, r.deadEnds, r.shufflesMean, r.movesMean, r.difficulty,
                 static_cast<double>(r.goodSeconds), r.time, r.goodStars, r.slowTimedOut ? 1 : 0, r.attempts);
   return buf;
 }
@@ -573,6 +581,8 @@ bool ReportFromJson(const std::string& line, LevelReport& r) {
   r.clearedNoShuffle = j.value("clean", 0);
   r.clearedAtAll = j.value("cleared", 0);
   r.deadStart = j.value("dead", 0);
+  r.plays = j.value("plays", 0);
+  r.deadEnds = j.value("dead_ends", 0);
   r.shufflesMean = j.value("shuffles", 0.0);
   r.movesMean = j.value("moves", 0.0);
   r.difficulty = j.value("difficulty", 0.0);

@@ -44,6 +44,9 @@ struct LevelReport {
   std::string mechanics;
   bool movingPath = false;
   int deals = 0, clearedNoShuffle = 0, clearedAtAll = 0, deadStart = 0;
+  // Plays that ended on a board no re-deal of the faces could help (the last tiles walled in by
+  // stones, frozen, or out of reach of each other): the game is lost there with time left.
+  int plays = 0, deadEnds = 0;
   double shufflesMean = 0, movesMean = 0, difficulty = 0;
   float goodSeconds = 0;
   int time = 0;

@@ -226,13 +226,13 @@ std::string StatsOne(Sim& sim, const game::LevelInfo& r, int chapter, int level,
 
 void PrintTable(const std::vector<LevelReport>& reps) {
   std::printf("| chapter | levels | tiles (min-max, mean) | pictures (mean) | obstacle levels | moving-path levels | "
-              "cleared without a shuffle (worst, mean) | dead deals | time s (min-max, mean) | bot stars (good pace) | "
+              "cleared without a shuffle (worst, mean) | dead deals | dead ends (plays) | time s (min-max, mean) | bot stars (good pace) | "
               "slow pace timed out | difficulty (first-last 10) |\n");
-  std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|\n");
+  std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
   std::map<int, std::vector<const LevelReport*>> by;
   for (const LevelReport& r : reps) by[r.chapter].push_back(&r);
   for (const auto& [c, v] : by) {
-    int tmin = 999, tmax = 0, timeMin = 999, timeMax = 0, obst = 0, moving = 0, dead = 0, slowOut = 0;
+    int tmin = 999, tmax = 0, timeMin = 999, timeMax = 0, obst = 0, moving = 0, dead = 0, deadEnds = 0, plays = 0, slowOut = 0;
     double tsum = 0, psum = 0, worst = 1, share = 0, timeSum = 0, d0 = 0, d1 = 0;
     std::map<int, int> stars;
     for (size_t i = 0; i < v.size(); ++i) {
@@ -247,6 +247,8 @@ void PrintTable(const std::vector<LevelReport>& reps) {
       worst = std::min(worst, s);
       share += s;
       dead += r.deals - r.clearedAtAll;
+      deadEnds += r.deadEnds;
+      plays += r.plays;
       timeMin = std::min(timeMin, r.time);
       timeMax = std::max(timeMax, r.time);
       timeSum += r.time;
@@ -258,8 +260,8 @@ void PrintTable(const std::vector<LevelReport>& reps) {
     const double n = static_cast<double>(v.size());
     std::string st;
     for (const auto& [k, m] : stars) st += (st.empty() ? "" : ", ") + std::to_string(m) + "x" + std::to_string(k);
-    std::printf("| %d | %zu | %d-%d, %.0f | %.1f | %d | %d | %.1f %%, %.1f %% | %d | %d-%d, %.0f | %s | %d | %.1f -> %.1f |\n",
-                c + 1, v.size(), tmin, tmax, tsum / n, psum / n, obst, moving, 100 * worst, 100 * share / n, dead,
+    std::printf("| %d | %zu | %d-%d, %.0f | %.1f | %d | %d | %.1f %%, %.1f %% | %d | %d (%d) | %d-%d, %.0f | %s | %d | %.1f -> %.1f |\n",
+                c + 1, v.size(), tmin, tmax, tsum / n, psum / n, obst, moving, 100 * worst, 100 * share / n, dead, deadEnds, plays,
                 timeMin, timeMax, timeSum / n, st.c_str(), slowOut, d0, d1);
   }
 }
@@ -294,7 +296,7 @@ int Stats(const Args& a) {
     LevelReport r;
     if (leveltool::ReportFromJson(line, r)) {
       reps.push_back(r);
-      allOk = allOk && r.clearedNoShuffle >= 0.95 * r.deals && r.clearedAtAll == r.deals;
+      allOk = allOk && r.clearedNoShuffle >= 0.95 * r.deals && r.clearedAtAll == r.deals && r.deadEnds == 0;
     }
   }
   PrintTable(reps);
