@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <filesystem>
 #include <iterator>
 #include <utility>
 
+#include "engine/core/BoundedRead.h"
 #include "engine/input/Input.h"
 #include "engine/render/RenderSystem.h"
 
@@ -114,42 +113,25 @@ bool ScriptPlayer::Parse(std::string_view text, std::string& error) {
 
 bool ScriptPlayer::LoadFile(const std::string& path, std::string& error) {
   *this = ScriptPlayer{};
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) {
-    error = "'" + path + "' is a folder, not a file";
-    return false;
-  }
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) {
-    error = "cannot read '" + path + "'";
-    return false;
-  }
-  // Read in pieces up to one byte past the limit, whatever size the file reports.
-  std::string text;
-  char buf[1 << 16];
-  bool failed = false;
-  while (text.size() <= kMaxScriptBytes) {
-    const size_t n = std::fread(buf, 1, sizeof buf, f);
-    text.append(buf, n);
-    if (n < sizeof buf) {
-      failed = std::ferror(f) != 0;
+  const BoundedText file = ReadBoundedFile(path, kMaxScriptBytes);
+  switch (file.fault) {
+    case ReadFault::None:
+      return Parse(file.text, error);
+    case ReadFault::Folder:
+      error = "'" + path + "' is a folder, not a file";
       break;
-    }
+    case ReadFault::Missing:
+    case ReadFault::Unreadable:
+      error = "cannot read '" + path + "'";
+      break;
+    case ReadFault::TooLarge:
+      error = "'" + path + "' is larger than " + std::to_string(kMaxScriptBytes >> 20) + " MB; that is not a script";
+      break;
+    case ReadFault::Empty:
+      error = "'" + path + "' is empty";
+      break;
   }
-  std::fclose(f);
-  if (failed) {
-    error = "cannot read '" + path + "'";
-    return false;
-  }
-  if (text.size() > kMaxScriptBytes) {
-    error = "'" + path + "' is larger than " + std::to_string(kMaxScriptBytes >> 20) + " MB; that is not a script";
-    return false;
-  }
-  if (text.empty()) {
-    error = "'" + path + "' is empty";
-    return false;
-  }
-  return Parse(text, error);
+  return false;
 }
 
 void ScriptPlayer::Pump(double clock) {
