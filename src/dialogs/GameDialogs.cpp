@@ -4,7 +4,6 @@
 
 #include "dialogs/BuyPropDlg.h"
 #include "dialogs/DialogKit.h"
-#include "dialogs/DlgManage.h"
 #include "dialogs/GameOverDlg.h"
 #include "dialogs/LiveDlg.h"
 #include "dialogs/LostLifeDlg.h"
@@ -12,43 +11,21 @@
 #include "dialogs/ShopDialogs.h"
 #include "dialogs/VideoDlg.h"
 #include "dialogs/WinDlg.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/Widgets.h"
 #include "hud/GameUI.h"
 
 namespace game {
 
-// ---------------------------------------------------------------- the game scene's set
-
-void GameDialogs::Start() {
-  if (DlgManage* registry = DlgManage::Instance()) FillRegistry(*registry);
-}
-
-void GameDialogs::FillRegistry(DlgManage& registry) const {
-  auto fill = [](eng::Ref<eng::GameObject>& field, const eng::Ref<eng::GameObject>& dlg) {
-    if (!field && dlg) field = dlg;
-  };
-  fill(registry.dlgWin, dlgWin);
-  fill(registry.dlgGameOver, dlgGameOver);
-  fill(registry.dlgPlayVideo, dlgPlayVideo);
-  fill(registry.dlgBuyProp, dlgBuyProp);
-  fill(registry.dlgReward, dlgReward);
-  fill(registry.dlgLostLife, dlgLostLife);
-  fill(registry.dlgLive, dlgLive);
-}
-
 GameDialogs* BuildGameDialogs(GameUI* ui) {
-  eng::GameObject* canvasGo = eng::GameObject::Create("DlgCanvas");
-  eng::RectTransform::Of(canvasGo);
-  canvasGo->AddComponent<eng::Canvas>()->sortingOrder = dlgkit::kDialogCanvasOrder;
+  eng::GameObject* canvasGo = eng::ui::CreateCanvas("DlgCanvas", dlgkit::kDialogCanvasOrder)->gameObject();
   auto* set = canvasGo->AddComponent<GameDialogs>();
-  set->dlgWin = BuildWinDlg(canvasGo)->gameObject();
-  set->dlgPlayVideo = BuildVideoDlg(canvasGo)->gameObject();
-  set->dlgGameOver = BuildGameOverDlg(canvasGo)->gameObject();
-  set->dlgBuyProp = BuildBuyPropDlg(canvasGo, ui)->gameObject();
-  set->dlgReward = BuildRewardDlg(canvasGo)->gameObject();
-  set->dlgLostLife = BuildLostLifeDlg(canvasGo)->gameObject();
-  set->dlgLive = BuildLiveDlg(canvasGo)->gameObject();
+  set->Add(DlgType::WIN, BuildWinDlg(canvasGo)->gameObject());
+  set->Add(DlgType::PLAYVIDEO, BuildVideoDlg(canvasGo)->gameObject());
+  set->Add(DlgType::GAMEOVER, BuildGameOverDlg(canvasGo)->gameObject());
+  set->Add(DlgType::BUYPROP, BuildBuyPropDlg(canvasGo, ui)->gameObject());
+  set->Add(DlgType::REWARD, BuildRewardDlg(canvasGo)->gameObject());
+  set->Add(DlgType::LOSTLIFE, BuildLostLifeDlg(canvasGo)->gameObject());
+  set->Add(DlgType::LIVE, BuildLiveDlg(canvasGo)->gameObject());
   BuildShopDialogs(canvasGo, true);
   return set;
 }

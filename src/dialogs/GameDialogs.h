@@ -5,24 +5,14 @@
 // the scene's registry when it starts. A menu screen builds the lives dialog with BuildLiveDlg
 // (dialogs/LiveDlg.h) and puts it in its own registry.
 
-#include "engine/scene/Component.h"
-#include "engine/scene/GameObject.h"
+#include "dialogs/DialogSet.h"
 
 namespace game {
 
-class DlgManage;
 class GameUI;
 
-// Fills the live registry's fields of the dialogs it holds when it starts (the registry is
-// made after the HUD in the game scene). Fields already set are left alone.
-class GameDialogs : public eng::Component {
- public:
-  eng::Ref<eng::GameObject> dlgWin, dlgGameOver, dlgPlayVideo, dlgBuyProp, dlgReward, dlgLostLife, dlgLive;
-
-  void Start() override;
-  // Puts the dialogs in `registry`'s empty fields.
-  void FillRegistry(DlgManage& registry) const;
-};
+// Its dialogs go to the game scene's registry when it starts (the registry is made after the HUD).
+class GameDialogs final : public DialogSet {};
 
 // The game scene's dialogs on a new canvas above the HUD.
 GameDialogs* BuildGameDialogs(GameUI* ui);

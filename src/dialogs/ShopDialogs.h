@@ -5,21 +5,11 @@
 // with --editor, the level editor in the game scene. They are handed to the live registry when
 // the set starts (fields already set are left alone).
 
-#include "engine/scene/Component.h"
-#include "engine/scene/GameObject.h"
+#include "dialogs/DialogSet.h"
 
 namespace game {
 
-class DlgManage;
-
-class ShopDialogs : public eng::Component {
- public:
-  eng::Ref<eng::GameObject> dlgShop, dlgDiscountStore, dlgPause, dlgSetting, dlgHelpInGame, dlgRating,
-      dlgTarget, dlgEditor;
-
-  void Start() override;
-  void FillRegistry(DlgManage& registry) const;
-};
+class ShopDialogs final : public DialogSet {};
 
 // The set under `canvas`; `blInGame` adds the pause dialog and picks the game's help pages.
 ShopDialogs* BuildShopDialogs(eng::GameObject* canvas, bool blInGame);
