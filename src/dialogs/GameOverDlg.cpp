@@ -17,7 +17,7 @@ void GameOverDlg::Start() {
 
 void GameOverDlg::PopBegin() {
   Start();
-  blLeaving = false;
+  leaving.Open();
   m_bShowNativeAd = false;
   eng::Log("Game Over PopBegin!");
   DataManage* record = DataManage::Instance();
@@ -36,24 +36,8 @@ void GameOverDlg::PopEnd() {
 
 void GameOverDlg::PushBegin() { OrvanAdSDK::HideNativeAd(); }
 
-bool GameOverDlg::CanLeave() {
-  if (!IsActive() || blLeaving) return false;
-  blLeaving = true;
-  dlgkit::Play(eAudioType::SOUND_BUTTON);
-  dlgkit::ResumeMusic();
-  OrvanAdSDK::HideNativeAd();
-  return true;
-}
-
-void GameOverDlg::OnMenu() {
-  if (!CanLeave()) return;
-  if (Board* board = Board::Instance()) board->OnMenu();
-}
-
-void GameOverDlg::OnRestart() {
-  if (!CanLeave()) return;
-  if (Board* board = Board::Instance()) board->OnRestart();
-}
+void GameOverDlg::OnMenu() { leaving.Leave(*this, &Board::OnMenu); }
+void GameOverDlg::OnRestart() { leaving.Leave(*this, &Board::OnRestart); }
 
 // ---------------------------------------------------------------- layout
 

@@ -2,6 +2,7 @@
 // The dialog of a lost game. Opening it takes a life (not while unlimited lives run), so a
 // continue never costs one. Its buttons lead back to the level grid or to a new attempt.
 
+#include "dialogs/LevelEndExit.h"
 #include "dialogs/PopDlgBase.h"
 #include "engine/ui/Button.h"
 
@@ -20,10 +21,8 @@ class GameOverDlg : public PopDlgBase {
   void OnRestart();
 
  private:
-  bool CanLeave();
-
   bool blWired = false;
-  bool blLeaving = false;
+  LevelEndExit leaving;  // the leaving buttons work once an opening
 };
 
 // The dialog laid out for the 1080 x 1920 canvas under `parent`, hidden.

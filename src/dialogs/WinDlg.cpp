@@ -59,7 +59,7 @@ void WinDlg::Start() {
 
 void WinDlg::PopBegin() {
   Start();  // wired before the first opening's steps, whatever the frame order
-  blLeaving = false;
+  leaving.Open();
   blOpenGifBox = false;
   blGifOpening = false;
   blDoubled = false;
@@ -280,29 +280,9 @@ void WinDlg::RunBtnAction(eng::GameObject* trans, float flWait) {
       });
 }
 
-bool WinDlg::CanLeave() {
-  if (!IsActive() || blLeaving) return false;
-  blLeaving = true;
-  dlgkit::Play(eAudioType::SOUND_BUTTON);
-  dlgkit::ResumeMusic();
-  OrvanAdSDK::HideNativeAd();
-  return true;
-}
-
-void WinDlg::OnMenu() {
-  if (!CanLeave()) return;
-  if (Board* board = Board::Instance()) board->OnMenu();
-}
-
-void WinDlg::OnNext() {
-  if (!CanLeave()) return;
-  if (Board* board = Board::Instance()) board->OnNext();
-}
-
-void WinDlg::OnRestart() {
-  if (!CanLeave()) return;
-  if (Board* board = Board::Instance()) board->OnRestart();
-}
+void WinDlg::OnMenu() { leaving.Leave(*this, &Board::OnMenu); }
+void WinDlg::OnNext() { leaving.Leave(*this, &Board::OnNext); }
+void WinDlg::OnRestart() { leaving.Leave(*this, &Board::OnRestart); }
 
 void WinDlg::OnDouble() {
   if (!IsActive() || blDoubled || nPaidCoins <= 0) return;

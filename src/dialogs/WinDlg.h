@@ -6,6 +6,7 @@
 
 #include <array>
 
+#include "dialogs/LevelEndExit.h"
 #include "dialogs/PopDlgBase.h"
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/render/Sprite.h"
@@ -54,11 +55,8 @@ class WinDlg : public PopDlgBase {
  private:
   void OnGifComplete(int nTrack, const std::string& strName);
   void PayGift(int nCoins);
-  // The leaving buttons work once, and not while the dialog slides.
-  bool CanLeave();
-
   bool blWired = false;
-  bool blLeaving = false;
+  LevelEndExit leaving;       // the leaving buttons work once an opening
   bool blGifOpening = false;  // RunGifBox ran and its completion has not paid yet
   bool blDoubled = false;
   int nVideoRequest = 0;  // counts double requests, so a late or repeated answer pays once

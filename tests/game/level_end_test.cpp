@@ -212,6 +212,47 @@ TEST(WinDlg, ItsButtonsLeaveOnceForTheMenuTheNextLevelOrAReplay) {
   EXPECT_EQ(DataManage::Instance()->m_CurrentLevel, 4);
 }
 
+// Each leaving button of the win and game-over dialogs, pressed twice in one opening, leaves
+// once; the dialog's next opening takes a press again.
+TEST(LevelEndDialogs, ALeavingButtonWorksOnceAnOpeningAndAgainInTheNext) {
+  struct Case {
+    DlgType type;
+    const char* button;
+    void (*press)();
+  };
+  const Case cases[] = {
+      {DlgType::WIN, "menu", [] { Dialog<game::WinDlg>(&game::DlgManage::dlgWin)->OnMenu(); }},
+      {DlgType::WIN, "next", [] { Dialog<game::WinDlg>(&game::DlgManage::dlgWin)->OnNext(); }},
+      {DlgType::WIN, "restart", [] { Dialog<game::WinDlg>(&game::DlgManage::dlgWin)->OnRestart(); }},
+      {DlgType::GAMEOVER, "menu", [] { Dialog<game::GameOverDlg>(&game::DlgManage::dlgGameOver)->OnMenu(); }},
+      {DlgType::GAMEOVER, "restart",
+       [] { Dialog<game::GameOverDlg>(&game::DlgManage::dlgGameOver)->OnRestart(); }},
+  };
+  for (const Case& c : cases) {
+    GameWorld w = GameWorld::WithRecord(OnePair(), {.level = 4});
+    endlevel::PluginGuard bridge;
+    game::DlgManage* registry = game::DlgManage::Instance();
+    auto leaves = [&] {  // presses of the button sound
+      int n = 0;
+      for (const auto& r : w.Sounds()) n += r.type == game::eAudioType::SOUND_BUTTON;
+      return n;
+    };
+    for (int opening = 1; opening <= 2; ++opening) {
+      if (opening == 2) {
+        ASSERT_TRUE(registry->ShowDlg(c.type, false, false, true)) << c.button;
+      }
+      ASSERT_TRUE(registry->ShowDlg(c.type, true, true, false)) << c.button;
+      w.ClearSounds();
+      c.press();
+      c.press();
+      EXPECT_EQ(leaves(), 1) << c.button << " in opening " << opening;
+      if (c.type == DlgType::WIN && std::string(c.button) == "next") {
+        EXPECT_EQ(DataManage::Instance()->m_CurrentLevel, 4 + opening) << "the next level, once an opening";
+      }
+    }
+  }
+}
+
 TEST(Continue, TheCoinContinueNeedsAThousandCoinsAndOtherwiseOpensTheShop) {
   for (int coins : {999, 1000}) {
     GameWorld w = GameWorld::WithRecord(OnePair(3));
