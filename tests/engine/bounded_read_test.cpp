@@ -79,7 +79,8 @@ TEST(BoundedRead, ScriptsAndLevelFilesWordEachReasonTheirOwnWay) {
     std::string level;  // read with a bound of 2 MB
   };
   const Case cases[] = {
-      {folder, "'" + folder + "' is a folder, not a file", "the level file " + folder + " is a folder, not a file"},
+      {folder, "'" + folder + "' is a folder, not a file",
+       "the level file " + folder + " is a folder, not a file"},
       {missing, "cannot read '" + missing + "'",
        "the level file " + missing + " cannot be read (there is no such file)"},
       {"/proc/self/mem", "cannot read '/proc/self/mem'", "the level file /proc/self/mem cannot be read"},

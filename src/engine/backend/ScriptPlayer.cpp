@@ -125,7 +125,8 @@ bool ScriptPlayer::LoadFile(const std::string& path, std::string& error) {
       error = "cannot read '" + path + "'";
       break;
     case ReadFault::TooLarge:
-      error = "'" + path + "' is larger than " + std::to_string(kMaxScriptBytes >> 20) + " MB; that is not a script";
+      error = "'" + path + "' is larger than " + std::to_string(kMaxScriptBytes >> 20) +
+              " MB; that is not a script";
       break;
     case ReadFault::Empty:
       error = "'" + path + "' is empty";
