@@ -28,7 +28,10 @@ constexpr int kLevelsPerChapter = 120;
 
 }  // namespace
 
-void Board::Awake() { eng::ClaimSingleton(_instance, this, false); }
+void Board::Awake() {
+  eng::ClaimSingleton(_instance, this, false);
+  lsHintBlock.reserve(2);  // room for the marked pair, so a hint in play allocates nothing
+}
 
 void Board::OnDestroy() { computerMatch.reset(); }
 

@@ -46,6 +46,19 @@ void Block::Start() {
   isAction = false;
   isDel = false;
   InitShowBlock();
+  HintMark();
+}
+
+eng::GameObject* Block::HintMark() {
+  if (!hintMark_ && objSelect) {
+    eng::GameObject* mark = eng::Instantiate(objSelect, gameObject());
+    if (mark) {
+      mark->transform().SetLocalPosition({-0.1f, 0.1f, 100});
+      mark->SetActive(false);
+    }
+    hintMark_ = mark;
+  }
+  return hintMark_.Get();
 }
 
 bool Block::PassesTapGate() const {
@@ -133,11 +146,10 @@ void Block::SelectBlock() {
 }
 
 void Block::SelectBlockByHint() {
-  if (objSel) eng::Destroy(objSel.Get());
-  eng::GameObject* mark = eng::Instantiate(objSelect, gameObject());
+  eng::GameObject* mark = HintMark();
   objSel = mark;
   if (mark) {
-    mark->transform().SetLocalPosition({-0.1f, 0.1f, 100});
+    mark->SetActive(true);
     // The mark lies over the lifted faces.
     if (auto* r = mark->GetComponent<eng::SpriteRenderer>()) {
       const eng::SpriteRenderer* front = FrontRenderer();
@@ -151,7 +163,7 @@ void Block::SelectBlockByHint() {
 
 void Block::UnSelectBlock() {
   if (!gameObject() || gameObject()->destroyRequested()) return;
-  if (objSel) eng::Destroy(objSel.Get());
+  if (objSel) objSel->SetActive(false);
   objSel = nullptr;
   if (transSelect) transSelect->SetActive(false);
   transform().SetPosition(transform().position() + eng::Vec3(0.06f, -0.08f, 0));

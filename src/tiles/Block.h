@@ -32,7 +32,7 @@ class Block : public eng::Component, public eng::PointerTarget {
 
   eng::Ref<eng::GameObject> transFront;   // the picture face
   eng::Ref<eng::GameObject> transBack;    // the back face
-  eng::Template objSelect;                // the hint mark copied onto the tile
+  eng::Template objSelect;                // the hint mark, copied onto the tile once
   eng::Ref<eng::GameObject> transSelect;  // the selection highlight; may be absent
   Notification<Block*> showBlockActionComplete;
   // A slide starts; not raised when a new slide takes over from a running one, which the tile
@@ -52,7 +52,7 @@ class Block : public eng::Component, public eng::PointerTarget {
   bool isDel = false;                // matched; ignores taps
   bool blTouch = true;               // takes part in the hint search and the shuffle
   eng::Sequence seq;                 // the turn-over in progress
-  eng::Ref<eng::GameObject> objSel;  // the hint mark on the tile
+  eng::Ref<eng::GameObject> objSel;  // the hint mark while it shows; none otherwise
 
   int BlockID() const { return nBlockId; }
   // Writing the id puts the pictures of the new id on the faces at once.
@@ -107,9 +107,13 @@ class Block : public eng::Component, public eng::PointerTarget {
  private:
   eng::Task TurnOver(bool toFront, float flWaitTime, Action actionComplete);
   void SetSortingLayer(const char* layer, bool withHighlight);
+  // The hint mark, made hidden as the tile starts, so showing a hint later allocates nothing.
+  eng::GameObject* HintMark();
 
   int nTurn_ = 0;      // counts turn-overs started, so a replaced one knows it was replaced
   int nTurnDone_ = 0;  // the last turn-over that played to its end
+  // Made once from objSelect, then shown and hidden.
+  eng::Ref<eng::GameObject> hintMark_;
 };
 
 inline bool operator==(const Block& a, const Block& b) { return Block::Same(&a, &b); }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "dialogs/DlgManage.h"
+#include "engine/render/SpriteRenderer.h"
 #include "support/GameWorld.h"
 #include "support/LevelText.h"
 #include "support/LogCapture.h"
@@ -194,6 +195,48 @@ TEST(IdleHint, EightSecondsWithoutATapMarkAPairOnFirstChapterLevelsTwoToSeven) {
     w.Step(0.2f);
     EXPECT_EQ(b.lsHintBlock.size(), 2u) << name;
   }
+}
+
+// The idle hint as the player sees it: the two marks are drawn over the hinted tiles' faces, a
+// tap takes them off the screen, and the next hint shows the very same marks again (each tile
+// makes its mark once, so a hint in the middle of play makes no objects).
+TEST(IdleHint, TheMarksAreDrawnOverThePairLeaveWithATapAndComeBackTheSame) {
+  GameWorld w = GameWorld::WithRecord(Record({Cell(2, 2, 7), Cell(3, 2, 7), Cell(6, 6, 8), Cell(6, 8, 8)}),
+                                      {.level = 2});
+  w.PlayUntilStarted();
+  game::Board& b = *w.board();
+  const auto drawnMarks = [&w] {
+    std::vector<eng::ObjectId> out;
+    for (const eng::DrawItem& item : w.renderer().Last().items)
+      if (item.label.find("Board/hint") != std::string::npos) out.push_back(item.source);
+    return out;
+  };
+  const auto markOf = [](const eng::Ref<game::Block>& t) {
+    return t && t->objSel ? t->objSel->GetComponent<eng::SpriteRenderer>() : nullptr;
+  };
+  w.Step(7.9f);
+  EXPECT_TRUE(drawnMarks().empty()) << "no mark before the eight seconds";
+  w.Step(0.2f);
+  ASSERT_EQ(b.lsHintBlock.size(), 2u);
+  std::vector<eng::ObjectId> first;
+  for (const eng::Ref<game::Block>& t : b.lsHintBlock) {
+    const eng::SpriteRenderer* mark = markOf(t);
+    ASSERT_TRUE(mark);
+    EXPECT_EQ(mark->sortingLayerName, "UI");
+    EXPECT_GT(mark->sortingOrder, t->FrontRenderer()->sortingOrder) << "over the face";
+    first.push_back(mark->Id());
+  }
+  const auto sameIds = [](const std::vector<eng::ObjectId>& a, const std::vector<eng::ObjectId>& b) {
+    return a.size() == b.size() && std::is_permutation(a.begin(), a.end(), b.begin());
+  };
+  EXPECT_TRUE(sameIds(drawnMarks(), first)) << "both marks and nothing else are drawn";
+
+  w.Tap(6, 6);
+  w.Frame();
+  EXPECT_TRUE(drawnMarks().empty()) << "the tap takes the marks off";
+  w.Step(8.1f);
+  ASSERT_EQ(b.lsHintBlock.size(), 2u) << "the next hint";
+  EXPECT_TRUE(sameIds(drawnMarks(), first)) << "the same marks show again";
 }
 
 TEST(ShuffleRule, ABoardDealtWithoutAMoveIsShuffledIntoOneBeforeTheClockRuns) {

@@ -131,7 +131,12 @@ TEST(SelectionLook, AHintCarriesACopiedMarkInsteadOfTheHighlight) {
   b->UnSelectBlock();
   EXPECT_FALSE(b->objSel);
   w.Frame();
-  EXPECT_FALSE(mark) << "the mark is destroyed";
+  ASSERT_TRUE(mark) << "the mark is kept for the next hint";
+  EXPECT_FALSE(mark->activeSelf()) << "and hidden";
+  b->SelectBlockByHint();
+  EXPECT_EQ(b->objSel.Get(), mark.Get()) << "the next hint shows the same mark";
+  EXPECT_TRUE(mark->activeSelf());
+  EXPECT_EQ(mark->transform().localPosition(), eng::Vec3(-0.1f, 0.1f, 100));
 }
 
 TEST(SelectionLook, HintsOnTilesDestroyedMeanwhileAreSkipped) {

@@ -83,8 +83,10 @@ void Lifecycle::Disable(Component* c) {
 }
 
 void Lifecycle::ActiveChanged(GameObject* go, bool nowActive) {
-  // Only the part of the subtree whose own flags are on follows the change.
-  std::function<void(GameObject*)> walk = [&](GameObject* g) {
+  // Only the part of the subtree whose own flags are on follows the change. The walk passes
+  // itself along rather than living in a std::function, whose captures would be a heap
+  // allocation on every SetActive.
+  const auto walk = [this, nowActive](const auto& self, GameObject* g) -> void {
     for (size_t i = 0; i < g->components_.size(); ++i) {
       Component* c = g->components_[i].get();
       if (nowActive) {
@@ -96,9 +98,9 @@ void Lifecycle::ActiveChanged(GameObject* go, bool nowActive) {
       }
     }
     for (size_t i = 0; i < g->children_.size(); ++i)
-      if (g->children_[i]->active_) walk(g->children_[i].get());
+      if (g->children_[i]->active_) self(self, g->children_[i].get());
   };
-  walk(go);
+  walk(walk, go);
 }
 
 void Lifecycle::EnabledChanged(Component* c) {
