@@ -1,10 +1,11 @@
 // Heap allocations and time of one idle frame of a whole scene, headless: the game scene with
-// the board laid out and playing and the clock running, and the main menu as the program opens
-// it (through the loading scene), nobody touching either. An idle frame should allocate nothing
+// the board laid out and playing and the clock running (the idle hint of its early level showing
+// on the way), and the main menu as the program opens it (through the loading scene), nobody
+// touching either. An idle frame should allocate nothing
 // ("allocs/frame", counted by the one heap counter all benchmarks share). TILELINK_HEAP_TRACE=N
 // prints the call stacks of the first N allocations counted.
 //
-//   build-perf-rel/tilelink_bench --benchmark_filter=IdleFrame
+//   build-perf-rel/tilelink_bench --benchmark_filter='IdleFrame|CountdownFrame'
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -73,29 +74,62 @@ void IdleFrames(benchmark::State& state, SceneWorld& world) {
   state.counters["items"] = static_cast<double>(world.renderer().Last().items.size());
 }
 
-void BM_IdleFrame_GameScene(benchmark::State& state) {
-  SceneWorld world;
+// Level 2 of the first chapter (a 30 s clock, and the idle hint of the early levels) loaded and
+// playing; false, with the reason given to the benchmark, when it is not.
+bool PlayLevelTwo(benchmark::State& state, SceneWorld& world) {
   eng::Instantiate({"DataManage", [](eng::GameObject& go) {
                       auto* record = go.AddComponent<game::DataManage>();
                       record->m_CurrentBigLevel = 0;
                       record->m_CurrentLevel = 2;
                     }});
-  game::AudioManager::Create();
+  // A run reads the sound switch long before a level plays (the menu's sounds); the record's
+  // first read warms its statement's buffers.
+  game::AudioManager::Create()->GetSound();
   if (!world.Load(
           game::kGameSceneName, [](eng::Scene& s) { game::BuildGameScene(s); },
           [] { return game::Board::Instance() && game::Board::Instance()->_GameType == game::GameType::Start; })) {
     state.SkipWithError("the board never started");
-    return;
+    return false;
   }
   // Idle means playing: the clock must not run out (a dialog would open) while measured.
-  if (game::Board::Instance()->flMaxTime < 25) {
-    state.SkipWithError("the level's clock is too short to measure 20 s of play");
+  if (game::Board::Instance()->flMaxTime < 28) {
+    state.SkipWithError("the level's clock is too short to measure 18 s of play before its last ten");
+    return false;
+  }
+  return true;
+}
+
+void BM_IdleFrame_GameScene(benchmark::State& state) {
+  SceneWorld world;
+  if (!PlayLevelTwo(state, world)) return;
+  // The idle hint (a linkable pair marked after 8 s without a tap) falls inside the measured
+  // frames, so its marks showing is counted as part of idle play.
+  if (!game::Board::Instance()->lsHintBlock.empty()) {
+    state.SkipWithError("the idle hint showed before the measured frames");
     return;
   }
   IdleFrames(state, world);
+  if (game::Board::Instance()->lsHintBlock.size() != 2) state.SkipWithError("the idle hint never showed");
+  if (game::Board::Instance()->flMaxTime <= 10)
+    state.SkipWithError("the clock's last ten seconds were measured");
 }
-// 20 s of play, the clock running all the while (the text of a new second included).
-BENCHMARK(BM_IdleFrame_GameScene)->Iterations(1200)->Unit(benchmark::kMicrosecond);
+// 18 s of play, the clock running all the while (the text of a new second included), the idle
+// hint's marks showing from the eighth second on; it stops before the clock's last ten seconds.
+BENCHMARK(BM_IdleFrame_GameScene)->Iterations(1080)->Unit(benchmark::kMicrosecond);
+
+// The clock's last ten seconds, nobody touching: the countdown's beep each second. Measured
+// apart, since it starts a timed sequence and plays a sound a second (each reads the sound
+// switch from the record), where plain idle play does neither.
+void BM_CountdownFrame_GameScene(benchmark::State& state) {
+  SceneWorld world;
+  if (!PlayLevelTwo(state, world)) return;
+  for (int i = 0; i < 60 * 30 && game::Board::Instance()->flMaxTime > 10.5f; ++i) world.Frame();
+  IdleFrames(state, world);
+  if (game::Board::Instance()->_GameType != game::GameType::Start)
+    state.SkipWithError("play ended while measured");
+}
+// 9 s, from about 10 s left (the countdown starts at 0:09) until about 1 s.
+BENCHMARK(BM_CountdownFrame_GameScene)->Iterations(540)->Unit(benchmark::kMicrosecond);
 
 void BM_IdleFrame_MenuScene(benchmark::State& state) {
   SceneWorld world;

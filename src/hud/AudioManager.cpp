@@ -61,7 +61,10 @@ AudioManager* AudioManager::Create() {
   return Instance() ? Instance() : made;
 }
 
-void AudioManager::Awake() { eng::ClaimSingleton(_instance, this, true); }
+void AudioManager::Awake() {
+  eng::ClaimSingleton(_instance, this, true);
+  lsRequested.reserve(kRequestRecordSize);
+}
 
 void AudioManager::Start() {
   if (_instance.Get() != this) return;
@@ -87,8 +90,13 @@ eAudioState AudioManager::GetMusic() const {
 }
 
 eAudioState AudioManager::GetSound() const {
-  return eng::PlayerPrefs::GetInt(m_sKeySound, 0) == 1 ? eAudioState::AUDIOSTATE_OFF
-                                                       : eAudioState::AUDIOSTATE_ON;
+  const uint64_t revision = eng::PlayerPrefs::Revision(m_sKeySound);
+  if (revision != soundRevision_) {
+    soundState_ = eng::PlayerPrefs::GetInt(m_sKeySound, 0) == 1 ? eAudioState::AUDIOSTATE_OFF
+                                                                : eAudioState::AUDIOSTATE_ON;
+    soundRevision_ = revision;
+  }
+  return soundState_;
 }
 
 eAudioState AudioManager::SetMusic(eAudioSceneBg SceneBg) {

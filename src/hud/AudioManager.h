@@ -12,6 +12,7 @@
 // Every request is also written to a short record (lsRequested and friends) behind the real
 // playback, so tests can see what the rules asked for without listening.
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -107,6 +108,10 @@ class AudioManager : public eng::Component {
   eng::AudioSource* Track(eAudioSceneBg SceneBg) const;
 
   bool poolsBuilt_ = false;
+  // The sound switch as last read from the record, and the record's revision then: an effect
+  // reads the record only after it changed, so playing one allocates nothing.
+  mutable eAudioState soundState_ = eAudioState::AUDIOSTATE_ON;
+  mutable uint64_t soundRevision_ = ~uint64_t{0};
   static inline eng::Ref<AudioManager> _instance;
 };
 

@@ -149,6 +149,31 @@ TEST_F(PrefsTest, DeletesAreStored) {
   EXPECT_EQ(PlayerPrefs::GetInt("a"), 4);
 }
 
+// A reader may keep a value while its key's revision stays, so every change that value may see
+// must raise it; reads never do.
+TEST_F(PrefsTest, AKeysRevisionRisesWithEveryChangeItsValueMaySee) {
+  ASSERT_TRUE(PlayerPrefs::Open(folder_));
+  const fs::path folder = folder_;
+  const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+      {"an int written", [] { PlayerPrefs::SetInt("k", 1); }},
+      {"the same int again", [] { PlayerPrefs::SetInt("k", 1); }},
+      {"a float written", [] { PlayerPrefs::SetFloat("k", 2); }},
+      {"a string written", [] { PlayerPrefs::SetString("k", "x"); }},
+      {"deleted", [] { PlayerPrefs::DeleteKey("k"); }},
+      {"every key deleted", [] { PlayerPrefs::DeleteAll(); }},
+      {"the store closed", [] { PlayerPrefs::Close(); }},
+      {"a store opened", [folder] { PlayerPrefs::Open(folder); }},
+  };
+  for (const auto& [name, change] : changes) {
+    const uint64_t before = PlayerPrefs::Revision("k");
+    PlayerPrefs::GetInt("k");
+    PlayerPrefs::HasKey("k");
+    EXPECT_EQ(PlayerPrefs::Revision("k"), before) << "reads before " << name;
+    change();
+    EXPECT_GT(PlayerPrefs::Revision("k"), before) << name;
+  }
+}
+
 TEST_F(PrefsTest, KeysAndValuesAreStoredLiterally) {
   const std::vector<std::string> keys = {
       "x'); DROP TABLE prefs;--",

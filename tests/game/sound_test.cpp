@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -182,6 +183,32 @@ TEST_F(SoundTest, WithSoundOffNoEffectPlaysButMusicFollowsItsSwitch) {
   EXPECT_TRUE(Menu()->isPlaying());
   EXPECT_EQ(audio->SetSound(), eAudioState::AUDIOSTATE_ON);
   EXPECT_EQ(eng::PlayerPrefs::GetInt("key_sound", -1), 0);
+}
+
+// The manager keeps the switch it read, so an effect need not query the record; a switch
+// written to the record another way, or the record emptied, must still be followed at once.
+TEST_F(SoundTest, TheSoundSwitchIsFollowedWhereverTheRecordChanges) {
+  struct Step {
+    const char* name;
+    std::function<void()> change;
+    bool plays;
+  };
+  const std::vector<Step> steps = {
+      {"as it starts", [] {}, true},
+      {"stored off directly", [] { eng::PlayerPrefs::SetInt(AudioManager::m_sKeySound, 1); }, false},
+      {"another key written", [] { eng::PlayerPrefs::SetInt("some_other_key", 0); }, false},
+      {"the record emptied", [] { eng::PlayerPrefs::DeleteAll(); }, true},
+      {"stored off again", [] { eng::PlayerPrefs::SetInt(AudioManager::m_sKeySound, 1); }, false},
+      {"its key deleted", [] { eng::PlayerPrefs::DeleteKey(AudioManager::m_sKeySound); }, true},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    audio->lsRequested.clear();
+    audio->PlaySound(eAudioType::SOUND_BUTTON);
+    EXPECT_EQ(audio->lsRequested.size(), step.plays ? 1u : 0u) << step.name;
+    EXPECT_EQ(audio->GetSound(), step.plays ? eAudioState::AUDIOSTATE_ON : eAudioState::AUDIOSTATE_OFF)
+        << step.name;
+  }
 }
 
 TEST_F(SoundTest, TheMusicSwitchStopsAndStartsTheTracks) {

@@ -2,11 +2,14 @@
 
 #include <sqlite3.h>
 
+#include <array>
+#include <atomic>
 #include <cctype>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <limits>
 #include <mutex>
 #include <optional>
@@ -362,6 +365,26 @@ void Report(Store& s, int rc, std::string_view what, std::string_view key) {
   s.failing = !ok;
 }
 
+// Revisions: one counter for changes of the whole store and a few shared among the keys by
+// hash, so a write of one key rarely makes a reader of another read again.
+struct RevisionCounters {
+  std::atomic<uint64_t> store{0};
+  std::array<std::atomic<uint64_t>, 64> keys{};
+};
+
+RevisionCounters& Revisions() {
+  static RevisionCounters r;
+  return r;
+}
+
+std::atomic<uint64_t>& KeyRevision(std::string_view key) {
+  RevisionCounters& r = Revisions();
+  return r.keys[std::hash<std::string_view>{}(key) % r.keys.size()];
+}
+
+void Changed() { Revisions().store.fetch_add(1, std::memory_order_release); }
+void Changed(std::string_view key) { KeyRevision(key).fetch_add(1, std::memory_order_release); }
+
 // Steps the get statement for `key`; true with the row current when it exists with `kind`.
 bool FindRow(Store& s, std::string_view key, ValueKind kind) {
   int rc = BindText(s.get, 1, key);
@@ -374,6 +397,7 @@ template <class BindValue>
 void Write(std::string_view key, ValueKind kind, BindValue bindValue) {
   std::lock_guard lock(Mutex());
   Store& s = TheStore();
+  Changed(key);
   if (!Ready(s)) return;
   StatementUse use(s.set);
   int rc = BindText(s.set, 1, key);
@@ -388,6 +412,7 @@ void Write(std::string_view key, ValueKind kind, BindValue bindValue) {
 bool PlayerPrefs::Open(const fs::path& folder) {
   std::lock_guard lock(Mutex());
   Store& s = TheStore();
+  Changed();
   s.Close();
   s.openTried = true;
   s.failing = false;
@@ -454,6 +479,7 @@ bool PlayerPrefs::Open(const fs::path& folder) {
 void PlayerPrefs::Close() {
   std::lock_guard lock(Mutex());
   Store& s = TheStore();
+  Changed();
   s.Close();
   s.openTried = false;
   s.failing = false;
@@ -539,6 +565,7 @@ bool PlayerPrefs::HasKey(std::string_view key) {
 void PlayerPrefs::DeleteKey(std::string_view key) {
   std::lock_guard lock(Mutex());
   Store& s = TheStore();
+  Changed(key);
   if (!Ready(s)) return;
   StatementUse use(s.del);
   int rc = BindText(s.del, 1, key);
@@ -549,6 +576,7 @@ void PlayerPrefs::DeleteKey(std::string_view key) {
 void PlayerPrefs::DeleteAll() {
   std::lock_guard lock(Mutex());
   Store& s = TheStore();
+  Changed();
   if (!Ready(s)) return;
   StatementUse use(s.delAll);
   Report(s, sqlite3_step(s.delAll), "deleting", "all keys");
@@ -570,7 +598,14 @@ PlayerPrefs::Batch::~Batch() {
   s.inBatch = false;
   const int rc = sqlite3_exec(s.db, "COMMIT", nullptr, nullptr, nullptr);
   Report(s, rc, "committing", "a batch of writes");
-  if (rc != SQLITE_OK) sqlite3_exec(s.db, "ROLLBACK", nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK) return;
+  sqlite3_exec(s.db, "ROLLBACK", nullptr, nullptr, nullptr);
+  Changed();  // the batch's writes are undone
+}
+
+uint64_t PlayerPrefs::Revision(std::string_view key) {
+  // Both counters only go up, so their sum goes up whenever either does.
+  return Revisions().store.load(std::memory_order_acquire) + KeyRevision(key).load(std::memory_order_acquire);
 }
 
 }  // namespace eng

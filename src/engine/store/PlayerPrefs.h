@@ -9,6 +9,7 @@
 // fresh record. Each of these gets one log line.
 // All functions may be called from any thread.
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -42,6 +43,11 @@ class PlayerPrefs {
   static void DeleteKey(std::string_view key);
   static void DeleteAll();
   static void Save() {}
+  // Goes up whenever key's value may have changed (a write or delete of it, failed ones
+  // included, or of a key that shares its counter; a whole store deleted, opened or closed; a
+  // batch rolled back), on any thread: a value read at one revision is still current while the
+  // revision stays, so a caller may keep it instead of reading the store again.
+  static uint64_t Revision(std::string_view key);
 
   // Writes made while a Batch lives (on any thread) are committed together, with one sync, when
   // the outermost Batch ends: all of them reach the disk or, if the process dies first, none.
