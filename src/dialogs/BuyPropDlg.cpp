@@ -5,7 +5,6 @@
 #include "board/Board.h"
 #include "dialogs/DialogKit.h"
 #include "dialogs/DlgManage.h"
-#include "dialogs/ShopDlg.h"
 #include "engine/time/Time.h"
 #include "engine/ui/RectTransform.h"
 #include "hud/GameUI.h"
@@ -30,17 +29,8 @@ void BuyPropDlg::Start() {
   blWired = true;
   dlgkit::Wire(btClose, [this] { OnClose(); });
   dlgkit::Wire(btBuy, [this] { OnBuy(); });
-  dlgkit::Wire(btShowShop, [this] { OnShowShop(); });
-  FindCoinText();
-}
-
-void BuyPropDlg::FindCoinText() {
-  if (eng::Button* shop = btShowShop.Get()) txtCoinCount = dlgkit::FindText(shop->gameObject(), "txtGold");
-}
-
-void BuyPropDlg::ShowCoins() {
-  if (const DataManage* record = DataManage::Instance())
-    dlgkit::SetText(txtCoinCount, std::to_string(record->GetCoinCount()));
+  dlgkit::Wire(balance.button, [this] { OnShowShop(); });
+  balance.Find();
 }
 
 void BuyPropDlg::ShowDlgByType(int nIndex, std::function<void()> action) {
@@ -54,8 +44,8 @@ void BuyPropDlg::ShowDlgByType(int nIndex, std::function<void()> action) {
       img->type = eng::Image::Type::Simple;
       img->SetNativeSize();
     }
-  if (!txtCoinCount) FindCoinText();
-  ShowCoins();
+  if (!balance.text) balance.Find();
+  balance.Show();
   actionUpdate = std::move(action);
 }
 
@@ -65,17 +55,17 @@ void BuyPropDlg::PopBegin() {
   // Paused only while a game runs (not during the ready countdown); only then resumed.
   Board* board = Board::Instance();
   blPausedBoard = board && board->OnPause();
-  blUpdateCoins = true;
+  balance.Follow(true);
 }
 
 void BuyPropDlg::PushEnd() {
-  blUpdateCoins = false;
+  balance.Follow(false);
   if (Board* board = Board::Instance(); board && blPausedBoard) board->OnResume();
   blPausedBoard = false;
 }
 
 void BuyPropDlg::Update() {
-  if (blUpdateCoins && eng::Time::frameCount() % 20 == 0) ShowCoins();
+  balance.Tick();
 }
 
 void BuyPropDlg::OnClose() {
@@ -85,14 +75,7 @@ void BuyPropDlg::OnClose() {
 }
 
 void BuyPropDlg::OnShowShop() {
-  if (!IsActive()) return;
-  dlgkit::Play(eAudioType::SOUND_BUTTON);
-  // The shop, when the scene has one, opens on top; the balance here follows it by itself.
-  DlgManage* dlg = DlgManage::Instance();
-  if (auto* shop = dynamic_cast<ShopDlg*>(dlg ? dlg->ShowDlg(DlgType::SHOP, true, true, true) : nullptr))
-    shop->setBuyCompleteAction([self = eng::Ref<BuyPropDlg>(this)] {
-      if (BuyPropDlg* d = self.Get()) d->ShowCoins();
-    });
+  balance.OpenShop(*this);
 }
 
 void BuyPropDlg::OnBuy() {
@@ -124,7 +107,7 @@ void BuyPropDlg::OnBuy() {
       break;
   }
   if (actionUpdate) actionUpdate();
-  ShowCoins();
+  balance.Show();
   if (DlgManage* dlg = DlgManage::Instance()) dlg->ShowDlg(DlgType::BUYPROP, false, true, true);
 }
 
@@ -158,7 +141,7 @@ BuyPropDlg* BuildBuyPropDlg(GameObject* parent, GameUI* ui) {
     img->type = eng::Image::Type::Simple;
   }
   dlg->btBuy = buy;
-  dlg->btShowShop = MakeCoinButton(d.panel, "btShowShop", {0, -335});
+  dlg->balance.button = MakeCoinButton(d.panel, "btShowShop", {0, -335});
   return dlg;
 }
 

@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 
+#include "dialogs/CoinBalance.h"
 #include "dialogs/PopDlgBase.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
@@ -20,14 +21,13 @@ class GameUI;
 class BuyPropDlg : public PopDlgBase {
  public:
   eng::Ref<GameUI> gameUI;
-  eng::Ref<eng::Button> btClose, btBuy, btShowShop;  // btShowShop's child "txtGold" shows the balance
+  eng::Ref<eng::Button> btClose, btBuy;
+  CoinBalance balance;  // its button "btShowShop" opens the shop
   eng::Ref<eng::Image> imgPropIcon, imgPropInfo;
   std::array<eng::Sprite, 3> PropIcon, PropInfo, BtnGoldCount;
   static constexpr std::array<int, 3> GoldCount = {200, 300, 1000};
   int CurrentIndex = 0;
   std::function<void()> actionUpdate;
-  eng::Ref<eng::Text> txtCoinCount;
-  bool blUpdateCoins = false;
 
   // Right after the registry opened the dialog.
   void ShowDlgByType(int nIndex, std::function<void()> action);
@@ -42,9 +42,6 @@ class BuyPropDlg : public PopDlgBase {
   void OnShowShop();
 
  private:
-  void FindCoinText();
-  void ShowCoins();
-
   bool blWired = false;
   bool blPausedBoard = false;  // this opening paused the board, so its close resumes it
   bool blBought = false;  // this opening has sold its prop; a second tap buys nothing

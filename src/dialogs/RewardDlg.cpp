@@ -25,7 +25,7 @@ void RewardDlg::Start() {
   if (blWired) return;
   blWired = true;
   dlgkit::Wire(btClaim, [this] { OnClaim(); });
-  dlgkit::Wire(btBuyCoins, [this] { OnBuyCoins(); });
+  dlgkit::Wire(balance.button, [this] { OnBuyCoins(); });
   if (eng::SkeletonAnimation* box = objGifBox.Get()) {
     const eng::Ref<RewardDlg> self = this;
     box->state().Complete.Add([self](eng::TrackEntry& e) {
@@ -34,19 +34,12 @@ void RewardDlg::Start() {
   }
 }
 
-void RewardDlg::ShowCoins() {
-  if (const DataManage* record = DataManage::Instance())
-    dlgkit::SetText(txtCoinCount, std::to_string(record->GetCoinCount()));
-}
-
 void RewardDlg::PopBegin() {
   Start();
   // Paused only while a game runs (not during the ready countdown); only then resumed.
   Board* board = Board::Instance();
   blPausedBoard = board && board->OnPause();
-  if (eng::Button* shop = btBuyCoins.Get()) txtCoinCount = dlgkit::FindText(shop->gameObject(), "txtGold");
-  blUpdateCoins = true;
-  ShowCoins();
+  balance.Follow(true);
   nPaidCoins = 0;
   dlgkit::SetShown(objIcon.Get(), false);
   blOpening = true;
@@ -69,7 +62,7 @@ void RewardDlg::OnGifComplete(int nTrack, const std::string& strName) {
   eng::Text* count = dlgkit::FindText(icon, "txtCount");
   if (count) count->text = dlgkit::Count(coins);
   if (DataManage* record = DataManage::Instance()) record->SetCoinCount(coins);
-  ShowCoins();
+  balance.Show();
   if (!icon) return;
 
   auto* img = icon->GetComponent<eng::Image>();
@@ -106,11 +99,11 @@ void RewardDlg::OnGifComplete(int nTrack, const std::string& strName) {
 }
 
 void RewardDlg::Update() {
-  if (blUpdateCoins && eng::Time::frameCount() % 20 == 0) ShowCoins();
+  balance.Tick();
 }
 
 void RewardDlg::PushEnd() {
-  blUpdateCoins = false;
+  balance.Follow(false);
   if (Board* board = Board::Instance(); board && blPausedBoard) board->OnResume();
   blPausedBoard = false;
 }
@@ -148,7 +141,7 @@ RewardDlg* BuildRewardDlg(GameObject* parent) {
   count->alignment = eng::Text::Anchor::MiddleLeft;
   icon->SetActive(false);
   dlg->objIcon = icon;
-  dlg->btBuyCoins = MakeCoinButton(d.panel, "btBuyCoins", {0, -262});
+  dlg->balance.button = MakeCoinButton(d.panel, "btBuyCoins", {0, -262});
   dlg->btClaim = MakeButton(d.panel, "btClaim", "button_green", "Claim", {0, -418}, {380, 150});
   return dlg;
 }

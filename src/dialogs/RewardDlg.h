@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "dialogs/CoinBalance.h"
 #include "dialogs/PopDlgBase.h"
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/ui/Button.h"
@@ -14,11 +15,9 @@ namespace game {
 class RewardDlg : public PopDlgBase {
  public:
   eng::Ref<eng::Button> btClaim;
-  eng::Ref<eng::Button> btBuyCoins;  // its child "txtGold" shows the balance
   eng::Ref<eng::GameObject> objIcon;  // with the amount text "txtCount"
   eng::Ref<eng::SkeletonAnimation> objGifBox;
-  eng::Ref<eng::Text> txtCoinCount;
-  bool blUpdateCoins = false;
+  CoinBalance balance;  // its button "btBuyCoins" opens the shop
   static constexpr std::array<int, 10> CoinsCountArray = {20, 20, 20, 20, 20, 20, 30, 30, 30, 40};
 
   void Start() override;
@@ -33,7 +32,6 @@ class RewardDlg : public PopDlgBase {
 
  private:
   void OnGifComplete(int nTrack, const std::string& strName);
-  void ShowCoins();
 
   bool blWired = false;
   bool blPausedBoard = false;  // this opening paused the board, so its close resumes it

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "dialogs/BuyFailDlg.h"
 #include "dialogs/DialogKit.h"
@@ -135,6 +136,13 @@ void ShopDlg::onClose() {
   if (!IsActive() || IsMoving()) return;
   dlgkit::Play(eAudioType::SOUND_BUTTON);
   if (DlgManage* dlg = DlgManage::Instance()) dlg->ShowDlg(DlgType::SHOP, false, true, true);
+}
+
+ShopDlg* dlgkit::OpenShop(std::function<void()> onBought) {
+  DlgManage* dlg = DlgManage::Instance();
+  auto* shop = dynamic_cast<ShopDlg*>(dlg ? dlg->ShowDlg(DlgType::SHOP, true, true, true) : nullptr);
+  if (shop) shop->setBuyCompleteAction(std::move(onBought));
+  return shop;
 }
 
 // ---------------------------------------------------------------- layout

@@ -80,6 +80,15 @@ class ShopDlg : public PopDlgBase {
 // coins, the money spent, and for the bundle its props and the offer marked bought.
 void GrantProduct(int nIndex);
 
+namespace dlgkit {
+
+// Opens the scene's shop with its slide over what shows; it runs `onBought` after a purchase
+// completes there, until it next slides out. The shop, or nullptr when the scene has none or it
+// is open already.
+ShopDlg* OpenShop(std::function<void()> onBought);
+
+}  // namespace dlgkit
+
 // The shop laid out for the 1080 x 1920 canvas under `parent`, hidden, with its failure
 // dialogs and loading spinner.
 ShopDlg* BuildShopDlg(eng::GameObject* parent);

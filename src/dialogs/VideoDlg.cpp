@@ -35,26 +35,15 @@ void VideoDlg::Start() {
   dlgkit::Wire(btClose, [this] { OnClose(); });
   dlgkit::Wire(btPlayVideo, [this] { OnPlayVideo(); });
   dlgkit::Wire(btBuy, [this] { OnBuy(); });
-  dlgkit::Wire(btBuyCoins, [this] { OnBuyCoins(); });
-  FindCoinText();
-}
-
-void VideoDlg::FindCoinText() {
-  if (eng::Button* shop = btBuyCoins.Get()) txtCoinCount = dlgkit::FindText(shop->gameObject(), "txtGold");
-}
-
-void VideoDlg::ShowCoins() {
-  if (const DataManage* record = DataManage::Instance())
-    dlgkit::SetText(txtCoinCount, std::to_string(record->GetCoinCount()));
+  dlgkit::Wire(balance.button, [this] { OnBuyCoins(); });
+  balance.Find();
 }
 
 void VideoDlg::PopBegin() {
   Start();
   blDone = false;
   ++nVideoRequest;  // an answer to an earlier opening's video no longer counts
-  blUpdateCoins = true;
-  FindCoinText();
-  ShowCoins();
+  balance.Follow(true);
 
   eng::Button* buy = btBuy.Get();
   if (buy && !blBuyXKnown) {
@@ -75,10 +64,10 @@ void VideoDlg::PopBegin() {
 }
 
 void VideoDlg::Update() {
-  if (blUpdateCoins && eng::Time::frameCount() % 20 == 0) ShowCoins();
+  balance.Tick();
 }
 
-void VideoDlg::PushEnd() { blUpdateCoins = false; }
+void VideoDlg::PushEnd() { balance.Follow(false); }
 
 void VideoDlg::OnClose() {
   if (Busy()) return;
@@ -106,7 +95,7 @@ void VideoDlg::OnBuy() {
   Board* board = Board::Instance();
   if (board) board->reliveType = ReliveType::Coins;
   record->SetCoinCount(-kContinueCoins);
-  ShowCoins();
+  balance.Show();
   if (board) board->onTime();
   Continue();
 }
@@ -163,7 +152,7 @@ VideoDlg* BuildVideoDlg(GameObject* parent) {
                             {360, 150});
   dlg->btPlayVideo = MarkedButton(d.panel, "btPlayVideo", "button_orange", "Free", GameArt("video_mark"), {80, 60},
                                   {200, -140}, {360, 150});
-  dlg->btBuyCoins = MakeCoinButton(d.panel, "btBuyCoins", {0, -330});
+  dlg->balance.button = MakeCoinButton(d.panel, "btBuyCoins", {0, -330});
   return dlg;
 }
 

@@ -3,6 +3,7 @@
 // video. Declining ends the game (the board then opens the game-over dialog). A game allows at
 // most two continues, the second only after a video continue and only for coins.
 
+#include "dialogs/CoinBalance.h"
 #include "dialogs/PopDlgBase.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -16,9 +17,7 @@ class VideoDlg : public PopDlgBase {
   eng::Ref<eng::Button> btClose;      // decline
   eng::Ref<eng::Button> btPlayVideo;  // continue by video
   eng::Ref<eng::Button> btBuy;        // continue for coins
-  eng::Ref<eng::Button> btBuyCoins;   // the shop; its child "txtGold" shows the balance
-  eng::Ref<eng::Text> txtCoinCount;
-  bool blUpdateCoins = false;
+  CoinBalance balance;                // its button "btBuyCoins" opens the shop
 
   void Start() override;
   void Update() override;
@@ -31,8 +30,6 @@ class VideoDlg : public PopDlgBase {
   void OnBuyCoins();
 
  private:
-  void FindCoinText();
-  void ShowCoins();
   // The offer's buttons act once per opening and not while it slides.
   bool Busy() const { return !IsActive() || IsMoving() || blDone; }
   void Continue();

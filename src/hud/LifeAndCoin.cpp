@@ -120,15 +120,13 @@ void LifeAndCoin::OnSetting() {
 
 void LifeAndCoin::OnShowShop() {
   dlgkit::Play(eAudioType::SOUND_BUTTON);
-  DlgManage* dlg = DlgManage::Instance();
   // The counters refresh as soon as a purchase completes, before the shop slides out.
-  if (auto* shop = dynamic_cast<ShopDlg*>(dlg ? dlg->ShowDlg(DlgType::SHOP, true, true, true) : nullptr))
-    shop->setBuyCompleteAction([self = eng::Ref<LifeAndCoin>(this)] {
-      if (LifeAndCoin* header = self.Get()) {
-        header->ShowCoins();
-        header->UpdateLife();
-      }
-    });
+  dlgkit::OpenShop([self = eng::Ref<LifeAndCoin>(this)] {
+    if (LifeAndCoin* header = self.Get()) {
+      header->ShowCoins();
+      header->UpdateLife();
+    }
+  });
 }
 
 void LifeAndCoin::OnShowLive() {

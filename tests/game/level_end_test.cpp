@@ -266,7 +266,7 @@ TEST(Continue, TheCoinContinueNeedsAThousandCoinsAndOtherwiseOpensTheShop) {
     game::VideoDlg* offer = Dialog<game::VideoDlg>(&game::DlgManage::dlgPlayVideo);
     ASSERT_TRUE(offer->IsActive()) << coins;
     w.Step(0.3f);
-    EXPECT_EQ(endlevel::TextOf(offer->txtCoinCount), std::to_string(coins));
+    EXPECT_EQ(endlevel::TextOf(offer->balance.text), std::to_string(coins));
     Press(w, offer->btBuy);
     Press(w, offer->btBuy);
     if (coins < 1000) {
