@@ -114,11 +114,7 @@ void RewardDlg::OnClaim() {
   if (DlgManage* dlg = DlgManage::Instance()) dlg->ShowDlg(DlgType::REWARD, false, false, true);
 }
 
-void RewardDlg::OnBuyCoins() {
-  if (!IsActive()) return;
-  dlgkit::Play(eAudioType::SOUND_BUTTON);
-  if (DlgManage* dlg = DlgManage::Instance()) dlg->ShowDlg(DlgType::SHOP, true, true, true);
-}
+void RewardDlg::OnBuyCoins() { balance.OpenShop(*this); }
 
 // ---------------------------------------------------------------- layout
 

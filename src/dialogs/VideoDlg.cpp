@@ -128,12 +128,7 @@ void VideoDlg::Continue() {
   if (Board* board = Board::Instance()) board->OnResume();
 }
 
-void VideoDlg::OnBuyCoins() {
-  if (!IsActive()) return;
-  dlgkit::Play(eAudioType::SOUND_BUTTON);
-  // The shop, when the scene has one, opens on top; the balance here follows it by itself.
-  if (DlgManage* dlg = DlgManage::Instance()) dlg->ShowDlg(DlgType::SHOP, true, true, true);
-}
+void VideoDlg::OnBuyCoins() { balance.OpenShop(*this); }
 
 // ---------------------------------------------------------------- layout
 

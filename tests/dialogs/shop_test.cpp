@@ -7,9 +7,13 @@
 #include <string>
 
 #include "dialogs/BuyFailDlg.h"
+#include "dialogs/BuyPropDlg.h"
+#include "dialogs/CoinBalance.h"
 #include "dialogs/DiscountStoreDlg.h"
 #include "dialogs/DlgManage.h"
+#include "dialogs/RewardDlg.h"
 #include "dialogs/ShopDlg.h"
+#include "dialogs/VideoDlg.h"
 #include "game/endlevel_fixture.h"
 #include "platform/AdjustTokens.h"
 #include "player/DataManage.h"
@@ -197,6 +201,39 @@ TEST(Shop, TheCompletionCallbackRunsOnceAndIsClearedWhenTheShopCloses) {
   Press(s.w, shop->btPacks[0]);
   s.bridge.receiver->onBuyComplete("0");
   EXPECT_EQ(runs, 1);
+}
+
+// The dialogs of the game scene that show the coin balance on the button that opens the shop:
+// a purchase there shows in their balance at once, before the shop slides out over them.
+TEST(Shop, TheBalanceOfTheDialogThatOpenedItShowsAPurchaseAtOnce) {
+  struct Case {
+    DlgType type;
+    const char* name;
+  };
+  for (const Case& c : {Case{DlgType::BUYPROP, "prop purchase"}, Case{DlgType::REWARD, "reward"},
+                        Case{DlgType::PLAYVIDEO, "continue offer"}}) {
+    SCOPED_TRACE(c.name);
+    ShopWorld s;
+    eng::GameObject* root = s.registry().Field(c.type)->Get();
+    ASSERT_TRUE(root);
+    game::CoinBalance* balance = nullptr;
+    if (auto* d = root->GetComponent<game::BuyPropDlg>()) balance = &d->balance;
+    if (auto* d = root->GetComponent<game::RewardDlg>()) balance = &d->balance;
+    if (auto* d = root->GetComponent<game::VideoDlg>()) balance = &d->balance;
+    ASSERT_TRUE(balance);
+    ASSERT_TRUE(s.registry().ShowDlg(c.type, true, true, true));
+    s.w.Step(3);  // slid in (and the reward's gift paid)
+    const int coins = s.record().GetCoinCount();
+    ASSERT_EQ(endlevel::TextOf(balance->text), std::to_string(coins));
+    Press(s.w, balance->button);
+    s.w.Step(0.4f);
+    ASSERT_EQ(s.registry().GetCurrentDlgType(), DlgType::SHOP);
+    EXPECT_TRUE(s.bridge.plugin->Sent(game::AdjustToken::kShopOpened));
+    game::ShopDlg* shop = s.registry().dlgShop->GetComponent<game::ShopDlg>();
+    Press(s.w, shop->btPacks[0]);
+    s.bridge.receiver->onBuyComplete("0");
+    EXPECT_EQ(endlevel::TextOf(balance->text), std::to_string(coins + 1000)) << "before any frame";
+  }
 }
 
 TEST(DiscountOffer, TheBundleIsGrantedOnceByProductSixAndNeverOfferedAgain) {
