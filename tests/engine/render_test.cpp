@@ -509,3 +509,27 @@ TEST(TexturesTest, PixelsAreMadeOnFirstAccessAndSizesAreKnownBefore) {
 
   EXPECT_EQ(Textures::Load(::testing::TempDir() + "no_such_picture.png"), 0u) << "a missing file still fails at once";
 }
+
+// The figures the memory log reports: a texture counts as made once its pixels are, with their
+// bytes; a released one no longer counts.
+TEST(TexturesTest, CountReportsTexturesTheirMadePixelsAndReleasedOnes) {
+  const Textures::Figures before = Textures::Count();
+  const TextureId made = Textures::Create(4, 2, std::vector<uint8_t>(4 * 2 * 4, 1));
+  const TextureId later = Textures::CreateDeferred(8, 8, [] { return std::vector<uint8_t>(8 * 8 * 4, 2); });
+  Textures::Figures f = Textures::Count();
+  EXPECT_EQ(f.textures, before.textures + 2);
+  EXPECT_EQ(f.made, before.made + 1) << "a deferred texture has no pixels yet";
+  EXPECT_EQ(f.pixelBytes, before.pixelBytes + 32);
+  EXPECT_EQ(f.slots, before.slots + 2);
+
+  Textures::Get(later);
+  f = Textures::Count();
+  EXPECT_EQ(f.made, before.made + 2);
+  EXPECT_EQ(f.pixelBytes, before.pixelBytes + 32 + 256);
+
+  Textures::Release(made);
+  Textures::Release(later);
+  f = Textures::Count();
+  EXPECT_EQ(f.textures, before.textures);
+  EXPECT_EQ(f.pixelBytes, before.pixelBytes);
+}

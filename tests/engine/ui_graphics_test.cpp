@@ -531,3 +531,31 @@ TEST_F(UiGraphicsTest, AChangingNumberIsDrawnFromPicturesOfItsCharacters) {
   world.Frame();
   EXPECT_EQ(ItemsOf(t).size(), 2u) << "letters go back to the whole-line way";
 }
+
+// Renderings no text holds any more are dropped least recently drawn first, so a long session
+// of ever new texts (scores, level names) holds at most kCacheSize of them and their textures;
+// a rendering still held stays valid when the cache lets it go.
+TEST_F(UiGraphicsTest, TheTextCacheStaysBoundedWhileNewTextsKeepComing) {
+  Fonts::Clear();
+  uidetail::TextStyle style;
+  style.font = std::string(Fonts::kDefault);
+  style.pixelSize = 24;
+  style.outline = 2;
+  const std::shared_ptr<const uidetail::RenderedText> held = uidetail::RenderText(style, "Level 1-1");
+  ASSERT_NE(held, nullptr);
+  const size_t texturesBefore = Textures::Count().textures;
+  size_t mostBytes = 0;
+  for (int i = 0; i < 3 * static_cast<int>(Fonts::kCacheSize); ++i) {
+    ASSERT_NE(uidetail::RenderText(style, "Score " + std::to_string(1000 + i)), nullptr);
+    EXPECT_LE(Fonts::cachedTexts(), Fonts::kCacheSize);
+    mostBytes = std::max(mostBytes, Fonts::cachedTextBytes());
+  }
+  EXPECT_EQ(Fonts::cachedTexts(), Fonts::kCacheSize);
+  EXPECT_LE(Textures::Count().textures, texturesBefore + 2 * Fonts::kCacheSize)
+      << "a dropped rendering releases its fill and outline textures";
+  EXPECT_GT(mostBytes, 0u);
+  EXPECT_LE(Fonts::cachedTextBytes(), mostBytes);
+  EXPECT_TRUE(held->Valid()) << "the held rendering keeps its textures";
+  ASSERT_NE(Textures::Get(held->texture), nullptr);
+  EXPECT_EQ(Textures::Get(held->texture)->width, held->width);
+}

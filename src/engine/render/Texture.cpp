@@ -159,6 +159,20 @@ bool Textures::Made(TextureId id) {
   return id < s.slots.size() && s.slots[id] && !s.makers[id];
 }
 
+Textures::Figures Textures::Count() {
+  const Store& s = S();
+  Figures f;
+  f.slots = s.slots.size() - 1;
+  for (size_t id = 1; id < s.slots.size(); ++id) {
+    if (!s.slots[id]) continue;
+    ++f.textures;
+    if (s.makers[id]) continue;
+    ++f.made;
+    f.pixelBytes += s.slots[id]->rgba.size();
+  }
+  return f;
+}
+
 void Textures::Clear() {
   Store& s = S();
   s.slots.clear();

@@ -46,6 +46,13 @@ class Textures {
   // Whether the pixels have been made (tests, the start-up figures).
   static bool Made(TextureId id);
   static void Clear();  // forgets every texture (tests, shutdown)
+
+  // What the store holds now: textures alive, how many of them have their pixels made and the
+  // bytes of those pixels, and the id slots (alive or released) it keeps.
+  struct Figures {
+    size_t textures = 0, made = 0, pixelBytes = 0, slots = 0;
+  };
+  static Figures Count();
 };
 
 }  // namespace eng

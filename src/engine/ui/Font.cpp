@@ -586,6 +586,17 @@ Vec2 Fonts::Measure(std::string_view font, int pixelSize, std::string_view text)
 }
 
 size_t Fonts::cachedTexts() { return S().texts.size(); }
+
+size_t Fonts::cachedTextBytes() {
+  size_t bytes = 0;
+  for (const auto& [key, r] : S().texts) {
+    bytes += static_cast<size_t>(r->width) * static_cast<size_t>(r->height) * 4;
+    if (r->outlineTexture)
+      bytes += static_cast<size_t>(r->width + 2 * r->outline) *
+               static_cast<size_t>(r->height + 2 * r->outline) * 4;
+  }
+  return bytes;
+}
 uint64_t Fonts::renderCount() { return S().renders; }
 
 void Fonts::Clear() {

@@ -41,6 +41,8 @@ class Fonts {
   // see that unchanged text is not rendered again).
   static size_t cachedTexts();
   static uint64_t renderCount();
+  // The bytes of pixels the cached renderings hold (fill and outline pictures).
+  static size_t cachedTextBytes();
   // Closes every font and forgets rendered text.
   static void Clear();
 };

@@ -5,11 +5,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "engine/core/Log.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/Font.h"
 
 namespace eng {
 namespace {
@@ -46,6 +53,8 @@ struct SdlWindow::Impl {
   int uploads = 0;
   int draws = 0;
   int framesSinceSweep = 0;
+  // TILELINK_MEMORY_LOG set: a line of memory figures at every sweep (the soak script reads it).
+  bool memoryLog = std::getenv("TILELINK_MEMORY_LOG") != nullptr;
   // What the last Draw drew, to tell an unchanged frame (buffers kept between frames).
   struct DrawnItem {
     TextureId texture;
@@ -98,6 +107,34 @@ struct SdlWindow::Impl {
     for (size_t id = 1; id < textures.size(); ++id)
       if (textures[id].texture && Textures::Info(static_cast<TextureId>(id)) != textures[id].data)
         Release(textures[id]);
+  }
+
+  void LogMemory() const {
+    const Textures::Figures f = Textures::Count();
+    size_t cards = 0, cardBytes = 0;
+    for (const Uploaded& u : textures)
+      if (u.texture) {
+        ++cards;
+        cardBytes += static_cast<size_t>(u.width) * static_cast<size_t>(u.height) * 4;
+      }
+    char line[320];
+    std::snprintf(line, sizeof line,
+                  "memory: textures %zu (%zu with pixels, %.1f MB; %zu ids), uploaded %zu (%.1f MB), "
+                  "texts %zu cached (%.1f MB) of %llu rendered",
+                  f.textures, f.made, static_cast<double>(f.pixelBytes) / 1048576.0, f.slots, cards,
+                  static_cast<double>(cardBytes) / 1048576.0, Fonts::cachedTexts(),
+                  static_cast<double>(Fonts::cachedTextBytes()) / 1048576.0,
+                  static_cast<unsigned long long>(Fonts::renderCount()));
+    std::string text = line;
+#ifdef __GLIBC__
+    const struct mallinfo2 mi = mallinfo2();
+    std::snprintf(line, sizeof line,
+                  ", heap %.1f MB in use (%.1f MB of it in blocks of their own), %.1f MB free",
+                  static_cast<double>(mi.uordblks + mi.hblkhd) / 1048576.0,
+                  static_cast<double>(mi.hblkhd) / 1048576.0, static_cast<double>(mi.fordblks) / 1048576.0);
+    text += line;
+#endif
+    Log(text);
   }
 };
 
@@ -261,6 +298,7 @@ void SdlWindow::Draw(const DrawList& list) {
   if (++m.framesSinceSweep >= kSweepFrames) {
     m.framesSinceSweep = 0;
     m.Sweep();
+    if (m.memoryLog) m.LogMemory();
   }
 }
 
