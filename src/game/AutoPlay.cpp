@@ -187,21 +187,6 @@ void AutoPlay::Finish(bool won) {
 
 namespace {
 
-// A press and release on the middle of a button, as a finger would, when it can take one.
-bool PressButton(const eng::Button* bt) {
-  if (!bt || !bt->gameObject()->activeInHierarchy() || !bt->IsInteractable()) return false;
-  if (bt->gameObject()->transform().localScale().x < 0.98f) return false;  // still popping in
-  auto* rt = bt->gameObject()->GetComponent<eng::RectTransform>();
-  if (!rt) return false;
-  eng::Vec2 corners[4];
-  rt->GetCanvasCorners(corners);
-  const eng::Vec2 at =
-      eng::Canvas::CanvasToScreenPoint({(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2});
-  eng::Input::QueuePointer(eng::PointerEvent::Type::Down, at);
-  eng::Input::QueuePointer(eng::PointerEvent::Type::Up, at);
-  return true;
-}
-
 // A press and release on the middle of a panel (a page that any tap puts away).
 bool TapOn(eng::GameObject* go) {
   auto* rt = go ? go->GetComponent<eng::RectTransform>() : nullptr;
@@ -213,6 +198,13 @@ bool TapOn(eng::GameObject* go) {
   eng::Input::QueuePointer(eng::PointerEvent::Type::Down, at);
   eng::Input::QueuePointer(eng::PointerEvent::Type::Up, at);
   return true;
+}
+
+// The same on a button, as a finger would, when it can take one.
+bool PressButton(const eng::Button* bt) {
+  if (!bt || !bt->gameObject()->activeInHierarchy() || !bt->IsInteractable()) return false;
+  if (bt->gameObject()->transform().localScale().x < 0.98f) return false;  // still popping in
+  return TapOn(bt->gameObject());
 }
 
 template <class T>
