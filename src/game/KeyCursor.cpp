@@ -1,5 +1,6 @@
 #include "game/KeyCursor.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -8,7 +9,9 @@
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Sprites.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/FocusRing.h"
 #include "game/GameScene.h"
 #include "game/GameSceneParts.h"
 #include "tiles/Block.h"
@@ -113,10 +116,19 @@ void BuildKeyCursor() {
   eng::GameObject* go = eng::GameObject::Create("KeyCursor");
   auto* cursor = go->AddComponent<KeyCursor>();
   eng::GameObject* frame = eng::GameObject::Create("objKeyCursor", go);
-  eng::SpriteRenderer* art =
-      AddSprite(*frame, eng::Sprites::Load("Sprites/Board/select", kTilePixelsPerUnit), "UI", kEffectOrder + 5);
-  if (art) art->color = {0.2f, 0.6f, 1.f, 1.f};
-  frame->transform().SetLocalScale({1.1f, 1.1f, 1});
+  // A ring in a cool blue (the selection's highlight is warm) just outside the tile's outline
+  // (one board pitch wide, its face and base high), drawn at twice the tiles' resolution so its
+  // lines stay fine beside the tile's own.
+  constexpr float kPixelsPerUnit = 2 * kTilePixelsPerUnit;
+  const int w = static_cast<int>(0.70f * kPixelsPerUnit), h = static_cast<int>(0.86f * kPixelsPerUnit);
+  const eng::RingLook blue{
+      .band = {0.32f, 0.74f, 1.f, 1}, .edge = {0.02f, 0.10f, 0.32f, 1}, .glow = {0.62f, 0.88f, 1.f, 1}};
+  const int reach = static_cast<int>(eng::kRingReach);
+  const eng::Sprite ring = eng::Sprites::FromTexture(
+      eng::Textures::Create(w + 2 * reach, h + 2 * reach,
+                            eng::RingPixels(w, h, 0.12f * static_cast<float>(std::min(w, h)), blue)),
+      "key-cursor-ring", kPixelsPerUnit);
+  AddSprite(*frame, ring, "UI", kEffectOrder + 5);
   frame->SetActive(false);
   cursor->objFrame = frame;
 }

@@ -1,9 +1,13 @@
 #include "engine/ui/Button.h"
 
-#include "engine/ui/EventSystem.h"
+#include <cmath>
 
 #include "engine/scene/GameObject.h"
+#include "engine/time/Time.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/FocusRing.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 
 namespace eng {
@@ -62,6 +66,42 @@ void Button::Refresh() {
     g->SetStateTint(!live ? disabledColor : pressed_ ? pressedColor : focus ? focusedColor : normalColor);
   if (auto* rt = GetComponent<RectTransform>())
     rt->SetVisualScale(pressed_ ? pressedScale : focus ? focusedScale : 1.f);
+  ShowFocusRing(focus && focusRing);
+}
+
+void Button::ShowFocusRing(bool on) {
+  GameObject* ring = ring_.Get();
+  if (!on) {
+    if (ring && ring->activeSelf()) ring->SetActive(false);
+    return;
+  }
+  Graphic* g = targetGraphic.Get();
+  GameObject* host = g ? g->gameObject() : gameObject();
+  if (!ring || ring->parent() != host) {
+    if (ring) Destroy(ring);
+    ring = GameObject::Create("FocusRing", host);
+    auto* img = ring->AddComponent<Image>();
+    img->type = Image::Type::Sliced;
+    img->fillCenter = false;
+    img->raycastTarget = false;
+    ring_ = ring;
+  }
+  auto* img = ring->GetComponent<Image>();
+  RectTransform* hostRect = RectTransform::Of(host);
+  if (img && hostRect) {
+    // Around the picture's visible edge, which a layout may have resized since the last time.
+    const ShapeEdge e = MeasureEdge(g, hostRect->rect());
+    float border = 0;
+    const Sprite sprite = FocusRingSprite(e.radius, border);
+    if (!(img->sprite == sprite)) img->sprite = sprite;
+    img->border = {border, border, border, border};
+    RectTransform::Of(ring)->Stretch(e.left - kRingReach, e.bottom - kRingReach, e.right - kRingReach,
+                                     e.top - kRingReach);
+    const float breath =
+        0.5f + 0.5f * static_cast<float>(std::sin(Time::unscaledTime() * 2 * 3.14159265 * 0.9));
+    img->color = {1, 1, 1, 0.82f + 0.18f * breath};
+  }
+  if (!ring->activeSelf()) ring->SetActive(true);
 }
 
 bool Button::focused() const { return EventSystem::focusedButton() == this; }

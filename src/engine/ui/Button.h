@@ -6,6 +6,7 @@
 // disabledColor. The target graphic defaults to a Graphic on the button's own object.
 
 #include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Object.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerHandler.h"
@@ -21,9 +22,12 @@ class Button : public Component, public IPointerHandler {
   Color pressedColor{0.78f, 0.78f, 0.78f, 1};
   Color disabledColor{0.55f, 0.55f, 0.55f, 1};
   float pressedScale = 0.95f;
-  // While the keyboard focus is on the button (EventSystem::focusedButton).
+  // While the keyboard focus is on the button (EventSystem::focusedButton): a warm tint, a
+  // little larger, and a glowing ring around the visible edge of its picture (FocusRing.h)
+  // that breathes in real time (so it lives on while the game's clock is stopped).
   Color focusedColor{1, 0.93f, 0.62f, 1};
   float focusedScale = 1.06f;
+  bool focusRing = true;
 
   bool interactable() const { return interactable_; }
   void SetInteractable(bool on);
@@ -44,8 +48,11 @@ class Button : public Component, public IPointerHandler {
   void Refresh();
 
  private:
+  void ShowFocusRing(bool on);
+
   bool interactable_ = true;
   bool pressed_ = false;
+  Ref<GameObject> ring_;  // made the first time the button takes the focus
 };
 
 }  // namespace eng
