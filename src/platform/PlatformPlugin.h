@@ -5,6 +5,7 @@
 // knows: for any other it returns no answer and the bridge gives the off-device result.
 // The plug-in talks back only by messages to the receiver object (SendBack).
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -54,6 +55,13 @@ class PluginHost {
   // record, and no log while the record is kept in memory.
   static void SetLogFolder(std::filesystem::path folder);
   static std::filesystem::path LogFile();
+  // The log is bounded over many runs: when a run first writes to it and it holds more than
+  // the limit, it is kept as plugin-calls.1.jsonl (replacing an older one) and a new file is
+  // started. Setting the folder or the limit counts as a new run.
+  static constexpr uintmax_t kMaxLogBytes = 4u << 20;
+  static void SetLogLimit(uintmax_t bytes);
+  // The file an over-full log is kept as: plugin-calls.1.jsonl beside it.
+  static std::filesystem::path OldLogFile();
 
   // A message from the plug-in to the receiver object: logged as "back", then delivered by the
   // engine in a later frame.

@@ -25,6 +25,28 @@ std::filesystem::path& LogFolder() {
   return folder;
 }
 
+uintmax_t& LogLimit() {
+  static uintmax_t limit = PluginHost::kMaxLogBytes;
+  return limit;
+}
+
+// The log file this run has checked for its size (empty: none yet).
+std::filesystem::path& CheckedLog() {
+  static std::filesystem::path checked;
+  return checked;
+}
+
+// Once a run, before its first line: an over-full log is moved aside for a new one.
+void BoundLog(const std::filesystem::path& file) {
+  if (CheckedLog() == file) return;
+  CheckedLog() = file;
+  std::error_code ec;
+  const uintmax_t size = std::filesystem::file_size(file, ec);
+  if (ec || size <= LogLimit()) return;
+  std::filesystem::rename(file, PluginHost::OldLogFile(), ec);
+  if (ec) eng::Log("plugin: cannot move the full " + file.string() + " aside (" + ec.message() + ")");
+}
+
 // A float argument is written as its shortest text (0.1, not 0.10000000149011612).
 nlohmann::json ToJson(const PluginArg& a) {
   if (const float* f = std::get_if<float>(&a)) {
@@ -46,6 +68,7 @@ nlohmann::json ToJson(const PluginResult& r, PluginResultType type) {
 void Append(const char* dir, const std::string& method, nlohmann::json args, nlohmann::json result) {
   const std::filesystem::path file = PluginHost::LogFile();
   if (file.empty()) return;
+  BoundLog(file);
   // Milliseconds are plenty to read an order of events by.
   const double t = std::round(eng::Time::unscaledTime() * 1000) / 1000;
   nlohmann::ordered_json line = {
@@ -78,7 +101,20 @@ std::shared_ptr<PlatformPlugin> PluginHost::Find(std::string_view className) {
   return it == Classes().end() ? nullptr : it->second;
 }
 
-void PluginHost::SetLogFolder(std::filesystem::path folder) { LogFolder() = std::move(folder); }
+void PluginHost::SetLogFolder(std::filesystem::path folder) {
+  LogFolder() = std::move(folder);
+  CheckedLog().clear();
+}
+
+void PluginHost::SetLogLimit(uintmax_t bytes) {
+  LogLimit() = bytes;
+  CheckedLog().clear();
+}
+
+std::filesystem::path PluginHost::OldLogFile() {
+  std::filesystem::path file = LogFile();
+  return file.empty() ? file : file.replace_filename("plugin-calls.1.jsonl");
+}
 
 std::filesystem::path PluginHost::LogFile() {
   std::filesystem::path folder = LogFolder();

@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <set>
 
 #include "bridge_fixture.h"
@@ -252,4 +253,54 @@ TEST_F(BridgeTest, EveryCallIsLoggedAsOneJsonLine) {
   EXPECT_EQ(lines[3]["dir"], "back");
   EXPECT_EQ(lines[3]["method"], "onBuyComplete");
   EXPECT_EQ(lines[3]["args"], nlohmann::json::parse(R"(["3"])"));
+}
+
+// The call log is bounded over many runs: the first line of a run moves a log over the limit
+// aside as the old log (replacing an older one) and starts a new one; within the run it grows.
+TEST_F(BridgeTest, ACallLogOverTheLimitIsKeptAsTheOldOneAndANewOneStarted) {
+  namespace fs = std::filesystem;
+  struct LimitGuard {
+    ~LimitGuard() { game::PluginHost::SetLogLimit(game::PluginHost::kMaxLogBytes); }
+  } guard;
+  auto read = [](const fs::path& f) {
+    std::ifstream in(f, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  auto write = [](const fs::path& f, const std::string& text) { std::ofstream(f, std::ios::binary) << text; };
+  struct Case {
+    size_t bytes;    // in the log before the run
+    bool olderKept;  // an older old log lies beside it
+    bool movedAside;
+  };
+  for (const Case& c : {Case{99, false, false}, Case{100, true, false}, Case{101, false, true},
+                        Case{5000, true, true}}) {
+    SCOPED_TRACE(std::to_string(c.bytes) + " bytes");
+    game::PluginHost::SetLogLimit(100);  // a new run with a small limit
+    const fs::path log = game::PluginHost::LogFile();
+    const fs::path old = game::PluginHost::OldLogFile();
+    EXPECT_EQ(old, log.parent_path() / "plugin-calls.1.jsonl");
+    const std::string before(c.bytes, 'x');
+    write(log, before);
+    std::error_code ec;
+    fs::remove(old, ec);
+    if (c.olderKept) write(old, "older\n");
+
+    OrvanAdSDK::HasVideo("");
+    const std::string line = read(log).substr(c.movedAside ? 0 : c.bytes);
+    EXPECT_NE(line.find("\"hasVideo\""), std::string::npos);
+    EXPECT_EQ(read(log), (c.movedAside ? "" : before) + line);
+    if (c.movedAside) {
+      EXPECT_EQ(read(old), before);
+    } else if (c.olderKept) {
+      EXPECT_EQ(read(old), "older\n") << "an old log is left as it was";
+    } else {
+      EXPECT_FALSE(fs::exists(old));
+    }
+
+    // Later lines of the same run are appended, even past the limit.
+    for (int i = 0; i < 5; ++i) OrvanAdSDK::HasVideo("");
+    EXPECT_GT(fs::file_size(log), 100u);
+    EXPECT_EQ(read(log).rfind(c.movedAside ? line : before + line, 0), 0u) << "nothing moved within the run";
+    fs::remove(old, ec);
+  }
 }

@@ -116,3 +116,23 @@ TEST_F(PluginRun, PressingBuyOnTheDesktopStoreCompletesThePurchase) {
   EXPECT_EQ(lines[back + 1]["args"][0], std::string(game::AdjustToken::kPurchaseCompleted));
   EXPECT_EQ(lines[back + 2]["args"][0], std::string(game::AdjustToken::kNthPurchase[0]));
 }
+
+TEST_F(PluginRun, AStartOnALogOverFourMegabytesKeepsItAsTheOldLogAndBeginsANewOne) {
+  fs::create_directories(dir / "data");
+  const fs::path old = dir / "data" / "plugin-calls.1.jsonl";
+  const std::string line = R"({"t":0,"dir":"call","method":"SetLevel","args":[1],"result":null})" "\n";
+  std::string full;
+  while (full.size() <= game::PluginHost::kMaxLogBytes) full += line;
+  std::ofstream(Log(), std::ios::binary) << full;
+  std::ofstream(old) << "an older log\n";
+  ASSERT_EQ(RunGame("--headless --frames 30" + Data()), 0);
+  EXPECT_EQ(fs::file_size(old), full.size()) << "the full log replaced the older one";
+  EXPECT_EQ(StartUp(Methods()),
+            (std::vector<std::string>{"SetLevel", "on_FullScreen", "ShowBanner", "HideSplash"}))
+      << "a new log holds this run alone";
+  // The next start appends to the new log, now well under the limit.
+  const size_t lines = Lines().size();
+  ASSERT_EQ(RunGame("--headless --frames 30" + Data()), 0);
+  EXPECT_GT(Lines().size(), lines);
+  EXPECT_EQ(fs::file_size(old), full.size());
+}
