@@ -467,6 +467,31 @@ TEST_F(AudioTest, DummyDeviceDecodesClipsAndGivesEachSourceAChannel) {
   EXPECT_EQ(music->channel(), -1);
 }
 
+// A decoded clip holds about its samples' size (44.1 kHz stereo 16-bit), whether it was
+// decoded when loaded or on its first play: the mixer's conversion buffer, 4 times that for
+// these 22 kHz mono files, is not kept.
+TEST_F(AudioTest, DecodedClipsHoldTheirSamplesAndNoMore) {
+  ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+  const std::shared_ptr<AudioClip> early = AudioClip::Load("Sounds/long");  // loaded while silent
+  ASSERT_TRUE(AudioDevice::Open());
+  ASSERT_EQ(AudioDevice::channels(), 2);
+  ASSERT_EQ(AudioDevice::bytesPerSample(), 2);
+  const std::shared_ptr<AudioClip> beep = AudioClip::Load("Sounds/beep");
+  NewSource("music", "Sounds/long")->Play();
+  struct Case {
+    const char* name;
+    std::shared_ptr<AudioClip> clip;
+    double seconds;
+  };
+  for (const Case& c : {Case{"decoded when loaded", beep, 0.5}, Case{"decoded on first play", early, 2.0}}) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(c.clip && c.clip->decoded());
+    const double samples = c.seconds * AudioDevice::frequency() * 2 * 2;
+    EXPECT_GE(static_cast<double>(c.clip->decodedBytes()), samples);
+    EXPECT_LE(static_cast<double>(c.clip->decodedBytes()), samples * 1.05 + 64);
+  }
+}
+
 TEST_F(AudioTest, ChannelsRunOutWithOneLogLineAndTheRestPlaySilentButTimed) {
   ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
   ASSERT_TRUE(AudioDevice::Open());

@@ -6,6 +6,9 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioFileInfo.h"
@@ -27,6 +30,21 @@ struct Store {
 Store& S() {
   static Store s;
   return s;
+}
+
+// The mixer (SDL_mixer 2.6) hands back a converted sound in its conversion buffer, which is
+// several times the sound's size: 4 times for a 22 kHz mono file on the 44.1 kHz stereo device,
+// so the two music tracks alone held 30 MB for 7.5 MB of samples. The samples move to a buffer
+// of their own size; the mixer frees it as its own (SDL_free, the chunk being `allocated`).
+Mix_Chunk* LoadChunk(const std::filesystem::path& file) {
+  Mix_Chunk* chunk = Mix_LoadWAV(file.string().c_str());
+  if (!chunk || !chunk->allocated || !chunk->abuf || chunk->alen == 0) return chunk;
+  auto* tight = static_cast<Uint8*>(SDL_malloc(chunk->alen));
+  if (!tight) return chunk;
+  SDL_memcpy(tight, chunk->abuf, chunk->alen);
+  SDL_free(chunk->abuf);
+  chunk->abuf = tight;
+  return chunk;
 }
 
 }  // namespace
@@ -69,7 +87,7 @@ std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::filesystem::path& file
   }
   S().live.insert(clip.get());
   if (AudioDevice::IsOpen()) {
-    clip->chunk_ = Mix_LoadWAV(file.string().c_str());
+    clip->chunk_ = LoadChunk(file);
     if (clip->chunk_) {
       const int bytesPerFrame = AudioDevice::channels() * AudioDevice::bytesPerSample();
       if (AudioDevice::frequency() > 0 && bytesPerFrame > 0)
@@ -103,13 +121,27 @@ Mix_Chunk* AudioClip::Chunk() {
   if (chunk_ || decodeFailed_ || !AudioDevice::IsOpen()) return chunk_;
   // Loaded while the game was silent: decode now that there is a device. The length stays the
   // header's, so a sound already timed by it does not change length while playing.
-  chunk_ = Mix_LoadWAV(file_.string().c_str());
+  chunk_ = LoadChunk(file_);
   if (!chunk_) {
     decodeFailed_ = true;
     Log("AudioClip: the mixer cannot decode '" + file_.string() + "' (" + Mix_GetError() +
         "); it plays silent");
   }
   return chunk_;
+}
+
+size_t AudioClip::decodedBytes() const {
+  if (!chunk_ || !chunk_->abuf) return 0;
+#ifdef __GLIBC__
+  if (chunk_->allocated) return malloc_usable_size(chunk_->abuf);
+#endif
+  return chunk_->alen;
+}
+
+size_t AudioClip::TotalDecodedBytes() {
+  size_t bytes = 0;
+  for (const AudioClip* c : S().live) bytes += c->decodedBytes();
+  return bytes;
 }
 
 void AudioClip::FreeChunk() {

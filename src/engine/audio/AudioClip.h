@@ -4,6 +4,7 @@
 // and the length comes from the decoded samples; without a device the length is read from the
 // file's header, so timing is the same whether or not the game has sound.
 
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -34,6 +35,11 @@ class AudioClip {
   int channels() const { return channels_; }
   // Whether the mixer holds the decoded samples (only while the device is open).
   bool decoded() const { return chunk_ != nullptr; }
+  // The bytes held for the decoded samples: the buffer's allocated size where the C library
+  // tells it, else the samples' size; 0 when not decoded.
+  size_t decodedBytes() const;
+  // decodedBytes of every clip alive (the memory figures).
+  static size_t TotalDecodedBytes();
 
  private:
   friend class AudioDevice;

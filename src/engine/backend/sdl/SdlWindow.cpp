@@ -14,6 +14,7 @@
 #include <malloc.h>
 #endif
 
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Font.h"
@@ -120,19 +121,22 @@ struct SdlWindow::Impl {
     char line[320];
     std::snprintf(line, sizeof line,
                   "memory: textures %zu (%zu with pixels, %.1f MB; %zu ids), uploaded %zu (%.1f MB), "
-                  "texts %zu cached (%.1f MB) of %llu rendered",
+                  "texts %zu cached (%.1f MB) of %llu rendered, sounds %.1f MB",
                   f.textures, f.made, static_cast<double>(f.pixelBytes) / 1048576.0, f.slots, cards,
                   static_cast<double>(cardBytes) / 1048576.0, Fonts::cachedTexts(),
                   static_cast<double>(Fonts::cachedTextBytes()) / 1048576.0,
-                  static_cast<unsigned long long>(Fonts::renderCount()));
+                  static_cast<unsigned long long>(Fonts::renderCount()),
+                  static_cast<double>(AudioClip::TotalDecodedBytes()) / 1048576.0);
     std::string text = line;
 #ifdef __GLIBC__
-    const struct mallinfo2 mi = mallinfo2();
-    std::snprintf(line, sizeof line,
-                  ", heap %.1f MB in use (%.1f MB of it in blocks of their own), %.1f MB free",
-                  static_cast<double>(mi.uordblks + mi.hblkhd) / 1048576.0,
-                  static_cast<double>(mi.hblkhd) / 1048576.0, static_cast<double>(mi.fordblks) / 1048576.0);
-    text += line;
+    const struct mallinfo2 mi = mallinfo2();  // all zero under a sanitizer's allocator
+    if (mi.uordblks + mi.hblkhd > 0) {
+      std::snprintf(line, sizeof line,
+                    ", heap %.1f MB in use (%.1f MB of it in blocks of their own), %.1f MB free",
+                    static_cast<double>(mi.uordblks + mi.hblkhd) / 1048576.0,
+                    static_cast<double>(mi.hblkhd) / 1048576.0, static_cast<double>(mi.fordblks) / 1048576.0);
+      text += line;
+    }
 #endif
     Log(text);
   }
