@@ -112,23 +112,35 @@ void KeyCursor::Update() {
   Place(*board);
 }
 
+namespace {
+
+// A ring in a cool blue (the selection's highlight is warm) just outside the tile's outline (one
+// board pitch wide, its face and base high), drawn at twice the tiles' resolution so its lines
+// stay fine beside the tile's own. Made once, while the texture store keeps it.
+eng::Sprite CursorRing() {
+  constexpr float kPixelsPerUnit = 2 * kTilePixelsPerUnit;
+  const int w = static_cast<int>(0.70f * kPixelsPerUnit), h = static_cast<int>(0.86f * kPixelsPerUnit);
+  const int reach = static_cast<int>(eng::kRingReach);
+  static eng::Sprite made;
+  if (const eng::TextureData* info = made ? eng::Textures::Info(made.texture) : nullptr;
+      info && info->width == w + 2 * reach && info->height == h + 2 * reach && info->path.empty())
+    return made;
+  const eng::RingLook blue{
+      .band = {0.32f, 0.74f, 1.f, 1}, .edge = {0.02f, 0.10f, 0.32f, 1}, .glow = {0.62f, 0.88f, 1.f, 1}};
+  made = eng::Sprites::FromTexture(
+      eng::Textures::Create(w + 2 * reach, h + 2 * reach,
+                            eng::RingPixels(w, h, 0.12f * static_cast<float>(std::min(w, h)), blue)),
+      "key-cursor-ring", kPixelsPerUnit);
+  return made;
+}
+
+}  // namespace
+
 void BuildKeyCursor() {
   eng::GameObject* go = eng::GameObject::Create("KeyCursor");
   auto* cursor = go->AddComponent<KeyCursor>();
   eng::GameObject* frame = eng::GameObject::Create("objKeyCursor", go);
-  // A ring in a cool blue (the selection's highlight is warm) just outside the tile's outline
-  // (one board pitch wide, its face and base high), drawn at twice the tiles' resolution so its
-  // lines stay fine beside the tile's own.
-  constexpr float kPixelsPerUnit = 2 * kTilePixelsPerUnit;
-  const int w = static_cast<int>(0.70f * kPixelsPerUnit), h = static_cast<int>(0.86f * kPixelsPerUnit);
-  const eng::RingLook blue{
-      .band = {0.32f, 0.74f, 1.f, 1}, .edge = {0.02f, 0.10f, 0.32f, 1}, .glow = {0.62f, 0.88f, 1.f, 1}};
-  const int reach = static_cast<int>(eng::kRingReach);
-  const eng::Sprite ring = eng::Sprites::FromTexture(
-      eng::Textures::Create(w + 2 * reach, h + 2 * reach,
-                            eng::RingPixels(w, h, 0.12f * static_cast<float>(std::min(w, h)), blue)),
-      "key-cursor-ring", kPixelsPerUnit);
-  AddSprite(*frame, ring, "UI", kEffectOrder + 5);
+  AddSprite(*frame, CursorRing(), "UI", kEffectOrder + 5);
   frame->SetActive(false);
   cursor->objFrame = frame;
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/backend/headless/TestWorld.h"
@@ -194,3 +195,58 @@ TEST_F(TasksTest, StopAllCoroutinesFromInsideANestedChild) {
   EXPECT_TRUE(r->log.empty());
   EXPECT_EQ(Scheduler::Current().Count(), 0u);
 }
+
+// Ended tasks leave their records and frames to later ones: a later task must run as a fresh
+// one (its own locals, its own waits), and the handle of an ended task must not come back to
+// life through the reuse.
+TEST_F(TasksTest, TasksStartedAfterOthersEndedRunAsFreshOnes) {
+  int dtor = 0;
+  std::vector<TaskHandle> first;
+  for (int i = 0; i < 3; ++i) first.push_back(r->StartCoroutine(WaitSeconds(r, 0.1f)));
+  first.push_back(r->StartCoroutine(HoldsLocal(&dtor)));
+  world.Step(0.2f);
+  r->StopCoroutine(first.back());
+  world.Frame();
+  EXPECT_EQ(dtor, 1);
+  for (const TaskHandle& h : first) EXPECT_FALSE(h.Running());
+  r->log.clear();
+
+  const TaskHandle a = r->StartCoroutine(WaitSeconds(r, 0.5f));
+  const TaskHandle b = r->StartCoroutine(HoldsLocal(&dtor));
+  const TaskHandle c = r->StartCoroutine(Outer(r));
+  for (const TaskHandle& h : first) {
+    EXPECT_FALSE(h.Running()) << "an ended task's handle stays ended";
+    EXPECT_NE(h, a);
+    EXPECT_NE(h, b);
+  }
+  world.Step(0.3f);
+  EXPECT_TRUE(a.Running()) << "its own wait, not the ended task's";
+  EXPECT_FALSE(c.Running());
+  world.Step(0.3f);
+  EXPECT_FALSE(a.Running());
+  EXPECT_EQ(r->log,
+            (std::vector<std::string>{"begin", "outer.begin", "inner.begin", "inner.end", "outer.after",
+                                      "inner.begin", "inner.end", "outer.end", "end"}));
+  EXPECT_EQ(dtor, 1);
+  r->StopCoroutine(b);
+  world.Frame();
+  EXPECT_EQ(dtor, 2) << "the later task's own local";
+  EXPECT_EQ(Scheduler::Current().Count(), 0u);
+}
+
+#if !defined(__SANITIZE_ADDRESS__)
+TEST(TaskFrames, AnEndedTasksFrameServesTheNextTaskOfItsSize) {
+  TestWorld world;
+  Runner* r = GameObject::Create("runner")->AddComponent<Runner>();
+  Task t = WaitSeconds(r, 1);
+  Task::Handle h = t.Release();
+  void* const frame = h.address();
+  h.destroy();
+  Task::Handle again = WaitSeconds(r, 1).Release();
+  EXPECT_EQ(again.address(), frame);
+  again.destroy();
+  void* big = TaskFrames::Take(8192);
+  EXPECT_NE(big, nullptr) << "a frame larger than the largest size is a plain allocation";
+  TaskFrames::Give(big, 8192);
+}
+#endif

@@ -5,7 +5,63 @@
 
 #include "engine/time/Time.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define TILELINK_PLAIN_FRAMES 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TILELINK_PLAIN_FRAMES 1
+#endif
+#endif
+
 namespace eng {
+namespace {
+
+// Frames come in sizes of 64 bytes doubled up to 4 KB (k = 1 .. kFrameSizes), so a task
+// finds a frame an earlier task of a nearby size left.
+constexpr std::size_t kFrameSizes = 7;
+// Per size, the kept frames, each holding the next one's address in its first bytes. Never
+// destroyed: a frame may end after the thread's objects are gone (a scheduler at exit).
+thread_local void* tFreeFrames[kFrameSizes] = {};
+
+std::size_t FrameBytes(std::size_t k) { return std::size_t{32} << k; }
+// The size a frame of `bytes` takes, 0 for a frame larger than the largest.
+std::size_t FrameSize(std::size_t bytes) {
+  for (std::size_t k = 1; k <= kFrameSizes; ++k)
+    if (bytes <= FrameBytes(k)) return k;
+  return 0;
+}
+
+}  // namespace
+
+void* TaskFrames::Take(std::size_t bytes) {
+#ifndef TILELINK_PLAIN_FRAMES
+  const std::size_t k = FrameSize(bytes);
+  if (k >= 1 && k <= kFrameSizes) {
+    void*& head = tFreeFrames[k - 1];
+    if (void* frame = head) {
+      head = *static_cast<void**>(frame);
+      return frame;
+    }
+    return ::operator new(FrameBytes(k));
+  }
+#endif
+  return ::operator new(bytes);
+}
+
+void TaskFrames::Give(void* frame, std::size_t bytes) noexcept {
+  if (!frame) return;
+#ifndef TILELINK_PLAIN_FRAMES
+  const std::size_t k = FrameSize(bytes);
+  if (k >= 1 && k <= kFrameSizes) {
+    void*& head = tFreeFrames[k - 1];
+    *static_cast<void**>(frame) = head;
+    head = frame;
+    return;
+  }
+#endif
+  ::operator delete(frame);
+}
+
 namespace {
 Scheduler* gCurrent = nullptr;
 constexpr double kTimeSlack = 1e-5;  // fixed steps summed in floating point land a hair short
@@ -30,14 +86,25 @@ Scheduler::Record* Scheduler::Find(uint64_t id) {
 }
 
 Scheduler::Record* Scheduler::NewRecord(Task::Handle h, ObjectId owner) {
-  auto r = std::make_unique<Record>();
-  r->id = nextId_++;
-  r->owner = owner;
-  r->h = h;
-  h.promise().id = r->id;
-  Record* raw = r.get();
-  records_.emplace(raw->id, std::move(r));
-  order_.push_back(raw->id);
+  const uint64_t id = nextId_++;
+  Record* raw = nullptr;
+  if (!spare_.empty()) {
+    Records::node_type node = std::move(spare_.back());
+    spare_.pop_back();
+    raw = node.mapped().get();
+    node.key() = id;
+    records_.insert(std::move(node));
+  } else {
+    auto r = std::make_unique<Record>();
+    raw = r.get();
+    records_.emplace(id, std::move(r));
+  }
+  *raw = Record{};
+  raw->id = id;
+  raw->owner = owner;
+  raw->h = h;
+  h.promise().id = id;
+  order_.push_back(id);
   return raw;
 }
 
@@ -127,9 +194,10 @@ void Scheduler::Kill(Record& r) {
 void Scheduler::Free(uint64_t id) {
   auto it = records_.find(id);
   if (it == records_.end()) return;
-  std::unique_ptr<Record> r = std::move(it->second);
-  records_.erase(it);
-  r->h.destroy();  // runs the destructors of the task's locals
+  Records::node_type node = records_.extract(it);
+  const Task::Handle h = node.mapped()->h;
+  spare_.push_back(std::move(node));
+  h.destroy();  // runs the destructors of the task's locals (which may start or stop tasks)
 }
 
 void Scheduler::Stop(TaskHandle t) {

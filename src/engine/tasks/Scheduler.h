@@ -2,6 +2,8 @@
 // Runs the started tasks. Each task belongs to an owner (a component); ending the owner ends
 // its tasks. A task is never destroyed while it is running: a kill from inside its own body
 // (say it deactivates its own object) marks it, and the frame is freed once it suspends.
+// Records and coroutine frames are reused (see Task.h), so a task started in steady play (the
+// clock's countdown, say) allocates nothing.
 
 #include <memory>
 #include <unordered_map>
@@ -53,8 +55,12 @@ class Scheduler {
   void Free(uint64_t id);
   static bool Due(const WaitState& w);
 
+  using Records = std::unordered_map<uint64_t, std::unique_ptr<Record>>;
   uint64_t nextId_ = 1;
-  std::unordered_map<uint64_t, std::unique_ptr<Record>> records_;
+  Records records_;
+  // Entries of ended tasks, kept with their records for the next tasks, so starting a task
+  // allocates nothing once as many have run at one time before.
+  std::vector<Records::node_type> spare_;
   std::vector<uint64_t> order_;    // start order, which is also the order tasks are resumed in
   std::vector<uint64_t> scratch_;  // reused each tick
 };

@@ -19,6 +19,7 @@
 // pointers to other objects across a co_await, since they may be destroyed meanwhile.
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -43,9 +44,19 @@ struct WaitState {
   uint64_t task = 0;         // Task: the id of the task waited on
 };
 
+// Coroutine frames come from here: each size (64 bytes doubled up to 4 KB) keeps the frames of
+// ended tasks for the next one, per thread, for the life of the program. Under a sanitizer
+// every frame is a plain allocation, so a frame used after its end is still caught.
+struct TaskFrames {
+  static void* Take(std::size_t bytes);
+  static void Give(void* frame, std::size_t bytes) noexcept;
+};
+
 class Task {
  public:
   struct promise_type {
+    static void* operator new(std::size_t bytes) { return TaskFrames::Take(bytes); }
+    static void operator delete(void* frame, std::size_t bytes) noexcept { TaskFrames::Give(frame, bytes); }
     Task get_return_object() { return Task(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
     std::suspend_always final_suspend() noexcept { return {}; }
