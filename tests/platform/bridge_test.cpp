@@ -272,8 +272,8 @@ TEST_F(BridgeTest, ACallLogOverTheLimitIsKeptAsTheOldOneAndANewOneStarted) {
     bool olderKept;  // an older old log lies beside it
     bool movedAside;
   };
-  for (const Case& c : {Case{99, false, false}, Case{100, true, false}, Case{101, false, true},
-                        Case{5000, true, true}}) {
+  for (const Case& c :
+       {Case{99, false, false}, Case{100, true, false}, Case{101, false, true}, Case{5000, true, true}}) {
     SCOPED_TRACE(std::to_string(c.bytes) + " bytes");
     game::PluginHost::SetLogLimit(100);  // a new run with a small limit
     const fs::path log = game::PluginHost::LogFile();

@@ -120,7 +120,8 @@ TEST_F(PluginRun, PressingBuyOnTheDesktopStoreCompletesThePurchase) {
 TEST_F(PluginRun, AStartOnALogOverFourMegabytesKeepsItAsTheOldLogAndBeginsANewOne) {
   fs::create_directories(dir / "data");
   const fs::path old = dir / "data" / "plugin-calls.1.jsonl";
-  const std::string line = R"({"t":0,"dir":"call","method":"SetLevel","args":[1],"result":null})" "\n";
+  const std::string line =
+      std::string(R"({"t":0,"dir":"call","method":"SetLevel","args":[1],"result":null})") + '\n';
   std::string full;
   while (full.size() <= game::PluginHost::kMaxLogBytes) full += line;
   std::ofstream(Log(), std::ios::binary) << full;
