@@ -21,11 +21,11 @@ namespace {
 constexpr std::size_t kFrameSizes = 7;
 // Per size, the kept frames, each holding the next one's address in its first bytes. Never
 // destroyed: a frame may end after the thread's objects are gone (a scheduler at exit).
-thread_local void* tFreeFrames[kFrameSizes] = {};
+[[maybe_unused]] thread_local void* tFreeFrames[kFrameSizes] = {};
 
-std::size_t FrameBytes(std::size_t k) { return std::size_t{32} << k; }
+[[maybe_unused]] std::size_t FrameBytes(std::size_t k) { return std::size_t{32} << k; }
 // The size a frame of `bytes` takes, 0 for a frame larger than the largest.
-std::size_t FrameSize(std::size_t bytes) {
+[[maybe_unused]] std::size_t FrameSize(std::size_t bytes) {
   for (std::size_t k = 1; k <= kFrameSizes; ++k)
     if (bytes <= FrameBytes(k)) return k;
   return 0;
@@ -48,7 +48,7 @@ void* TaskFrames::Take(std::size_t bytes) {
   return ::operator new(bytes);
 }
 
-void TaskFrames::Give(void* frame, std::size_t bytes) noexcept {
+void TaskFrames::Give(void* frame, [[maybe_unused]] std::size_t bytes) noexcept {
   if (!frame) return;
 #ifndef TILELINK_PLAIN_FRAMES
   const std::size_t k = FrameSize(bytes);
