@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "support/LevelText.h"
+#include "support/Shell.h"
 
 namespace fs = std::filesystem;
 using leveltext::Cell;
@@ -21,23 +22,13 @@ using leveltext::Record;
 
 namespace {
 
-struct Result {
-  int status = -1;
-  std::string output;  // standard output and error together
-};
+using Result = ShellResult;  // standard output and error together
 
 Result RunProgram(const std::string& args, bool withStderr = true) {
   const std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy TILELINK_RESOURCES='" TILELINK_SOURCE_DIR
                           "/Resources' timeout 60 '" TILELINK_BINARY "' " +
                           args + (withStderr ? " 2>&1" : " 2>/dev/null");
-  Result r;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  char buf[4096];
-  while (size_t n = fread(buf, 1, sizeof buf, p)) r.output.append(buf, n);
-  const int raw = pclose(p);
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return r;
+  return RunShell(cmd);
 }
 
 class BadInput : public ::testing::Test {

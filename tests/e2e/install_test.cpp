@@ -11,25 +11,15 @@
 #include <fstream>
 #include <string>
 
+#include "support/Shell.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Outcome {
-  int status = -1;
-  std::string output;
-};
+using Outcome = ShellResult;
 
-Outcome Shell(const std::string& cmd) {
-  Outcome r;
-  FILE* p = popen((cmd + " 2>&1").c_str(), "r");
-  if (!p) return r;
-  char buf[512];
-  while (size_t n = fread(buf, 1, sizeof buf, p)) r.output.append(buf, n);
-  const int raw = pclose(p);
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return r;
-}
+Outcome Shell(const std::string& cmd) { return RunShell(cmd + " 2>&1"); }
 
 std::string Quote(const fs::path& p) { return "'" + p.string() + "'"; }
 

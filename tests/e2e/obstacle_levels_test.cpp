@@ -9,27 +9,19 @@
 #include <filesystem>
 #include <string>
 
+#include "support/Shell.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Result {
-  int status = -1;
-  std::string output;
-};
+using Result = ShellResult;
 
 Result RunTilelink(const std::string& args) {
   const std::string cmd = "SDL_AUDIODRIVER=dummy TILELINK_RESOURCES='" TILELINK_SOURCE_DIR
                           "/Resources' '" TILELINK_BINARY "' " +
                           args + " 2>&1";
-  Result r;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  char buf[512];
-  while (size_t n = fread(buf, 1, sizeof buf, p)) r.output.append(buf, n);
-  const int raw = pclose(p);
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return r;
+  return RunShell(cmd);
 }
 
 class ObstacleLevel : public ::testing::TestWithParam<int> {};

@@ -11,14 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "support/Shell.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Result {
-  int status = -1;
-  std::string output;  // standard output and error together
-};
+using Result = ShellResult;  // standard output and error together
 
 // `video` is the SDL_VIDEODRIVER setting; empty: none, and no display either.
 Result RunTilelink(const std::string& args, const std::string& video = "offscreen") {
@@ -28,14 +27,7 @@ Result RunTilelink(const std::string& args, const std::string& video = "offscree
                           "SDL_AUDIODRIVER=dummy TILELINK_RESOURCES='" TILELINK_SOURCE_DIR
                           "/Resources' timeout 60 '" TILELINK_BINARY "' " +
                           args + " 2>&1";
-  Result r;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  char buf[512];
-  while (size_t n = fread(buf, 1, sizeof buf, p)) r.output.append(buf, n);
-  const int raw = pclose(p);
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return r;
+  return RunShell(cmd);
 }
 
 class WindowTest : public ::testing::Test {
