@@ -79,7 +79,7 @@ HelpInGameDlg* BuildHelpInGameDlg(GameObject* parent, bool blInGame) {
   dlg->objLevel01 = Page(d.panel, "objLevel01", "Link the Pairs", "help_link",
                          "Tap two matching tiles that a line", "with at most two turns can join.");
   dlg->objLevel02 = Page(d.panel, "objLevel02", "Props", "help_props", "A hint shows a pair, a shuffle deals",
-                         "the tiles again, +10s adds time.");
+                         "the tiles again, +11s adds time.");
   dlg->objLevel03 = Page(d.panel, "objLevel03", "Stones", "help_stones", "Stones never match: the line",
                          "has to go around them.");
   Ink(d.panel, "lbTap", "Tap anywhere to go on", {0, -480}, {800, 60}, 36);

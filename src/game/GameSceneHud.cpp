@@ -1,6 +1,6 @@
 // The game scene's HUD: level, score and clock texts, the clock and combo bars and the stars
 // along the top; the pause button, the three prop buttons with their badges, the video gift
-// and the editor button along the bottom; the floating "+10s" and the prop press burst; and the
+// and the editor button along the bottom; the floating "+11s" and the prop press burst; and the
 // game scene's dialogs on their own canvas above it.
 
 #include <string>
@@ -117,11 +117,11 @@ PropParts AddProp(GameObject* hud, const char* name, const char* icon, float x) 
   return {bt, plus};
 }
 
-// "+10s" rising from the add-time button when time is added.
+// "+11s" rising from the add-time button when time is added.
 eng::Template Add10sTemplate() {
   return {"objAdd10s", [](GameObject& root) {
             PlaceAt(&root, kBottom, {145, 250}, {220, 110})->WriteTransform({145, 250 - 960});
-            root.AddComponent<eng::Image>(eng::Sprites::Load("Sprites/Game/add10s"))->raycastTarget = false;
+            root.AddComponent<eng::Image>(eng::Sprites::Load("Sprites/Game/add11s"))->raycastTarget = false;
           }};
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -149,12 +150,37 @@ TEST(PropButtons, EachPropUsedFromTheHudTakesOneFromTheStore) {
   EXPECT_EQ(h.record().GetPropTimeCount(), 0);
   EXPECT_TRUE(h.bridge.plugin->Sent(game::AdjustToken::kPropTime));
   eng::GameObject* label = h.w.FindPath("Canvas/GameUI/objAdd10s");
-  ASSERT_TRUE(label) << "the floating +10s";
+  ASSERT_TRUE(label) << "the floating label";
   const float y0 = label->transform().localPosition().y;
   h.w.Step(1);
   EXPECT_GT(label->transform().localPosition().y, y0 + 300);
   h.w.Step(0.9f);
   EXPECT_FALSE(h.w.FindPath("Canvas/GameUI/objAdd10s")) << "destroyed when its rise ends";
+}
+
+// The floating label and the help page name the seconds the add-time prop puts on the clock.
+TEST(PropButtons, TheAddTimeLabelAndHelpPromiseTheSecondsTheClockGains) {
+  HudWorld h;
+  game::Board& b = h.board();
+  ASSERT_TRUE(b.OnPause());  // the clock stands still, so the gain reads exactly
+  const float before = b.flMaxTime;
+  Press(h.w, h.ui().btTime);
+  const std::string gain = "+" + std::to_string(std::lround(b.flMaxTime - before)) + "s";
+  eng::GameObject* label = h.w.FindPath("Canvas/GameUI/objAdd10s");
+  ASSERT_TRUE(label);
+  const eng::Sprite& art = label->GetComponent<eng::Image>()->sprite;
+  EXPECT_TRUE(art) << art.name << " is drawn";
+  EXPECT_EQ(art.name, "Sprites/Game/add" + gain.substr(1)) << "the label's picture reads " << gain;
+
+  std::vector<eng::Text*> texts;
+  game::DlgManage::Instance()->dlgHelpInGame->GetComponentsInChildren(texts, true);
+  int lines = 0;
+  for (const eng::Text* t : texts)
+    if (t->text.find("adds time") != std::string::npos) {
+      ++lines;
+      EXPECT_NE(t->text.find(gain + " adds time"), std::string::npos) << t->text;
+    }
+  EXPECT_EQ(lines, 1) << "the help's props page";
 }
 
 TEST(PropButtons, AFreePropCostsNothingEvenWithNoneInStore) {

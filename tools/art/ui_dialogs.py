@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """Art of the game HUD's bottom row and of the dialogs at a level's end, in
-Resources/Sprites/Game/: the locked prop, the unlimited sign, the "+10s" label,
+Resources/Sprites/Game/: the locked prop, the unlimited sign, the "+11s" label,
 the video, editor, menu and restart buttons, the small video mark for button
 labels, the prop descriptions of the purchase dialog and its price buttons.
 
@@ -76,9 +76,9 @@ def wuxian():
     return img
 
 
-def add10s():
+def add11s():
     img = canvas(240, 120)
-    ui.text_sign(img, "+10s", (12, 10, 228, 108), "#c6ff7a", "#3fae22", "#1c5a10", white=5, dark=4)
+    ui.text_sign(img, "+11s", (12, 10, 228, 108), "#c6ff7a", "#3fae22", "#1c5a10", white=5, dark=4)
     return img
 
 
@@ -96,7 +96,7 @@ def video_mark():
 PROP_INFO = {
     "find": "Shows a pair you can link",
     "shuffle": "Mixes up the tiles on the board",
-    "time": "Puts 10 more seconds on the clock",
+    "time": "Puts 11 more seconds on the clock",
 }
 
 
@@ -127,7 +127,7 @@ def main():
     out = {
         "prop_locked.png": prop_locked(),
         "wuxian.png": wuxian(),
-        "add10s.png": add10s(),
+        "add11s.png": add11s(),
         "video_mark.png": video_mark(),
         "button_video.png": round_button(130, "orange", play_mark),
         "button_editor.png": round_button(104, "grey", pencil),
