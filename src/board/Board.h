@@ -174,6 +174,8 @@ class Board : public eng::Component {
   bool TutorialSecondTap(Block* block);
   eng::Task TutorialNextStep();
   void TutorialShowStep();
+  // The selected first tile of a guided pair was dropped without a second tap.
+  void TutorialSelectionDropped();
 
   // True once the start found a level to lay out (false: it went back to the menu).
   bool IsLaidOut() const { return blLaidOut; }

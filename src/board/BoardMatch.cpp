@@ -45,10 +45,20 @@ void Board::SetClick(Block* block) {
 
 void Board::SetCardClick(Block* block) {
   if (!block || _GameType != GameType::Start) return;
+  const Point p = block->GetPoint();
+  if (tileIce(p._x, p._y)) {
+    SetClick(block);  // a covered card stays face-down; the tap still counts as one
+    return;
+  }
   const eng::Ref<Board> self = this;
   const eng::Ref<Block> card = block;
   StartCoroutine(block->ShowBlock(0, [self, card] {
-    if (self && card) self->SetClick(card.Get());
+    if (!self || !card) return;
+    self->SetClick(card.Get());
+    // A card the tap did not pick (play paused, or a slide took it under an overlay meanwhile)
+    // turns back, so that it takes the next tap as a face-down card again.
+    if (self->currentBlock.Get() != card.Get() && !card->isDel && card->blockType == BlockType::Card)
+      self->StartCoroutine(card->HideBlock(0, nullptr));
   }));
 }
 
@@ -57,7 +67,9 @@ void Board::ShowComboCount() {
 }
 
 void Board::TestLink(Block* blockA, Block* blockB) {
-  if (!computerMatch || !computerMatch->TestLink(blockA, blockB)) {
+  // The selected tile may have slid under an overlay since it was picked; it is frozen now.
+  const Point pa = blockA->GetPoint();
+  if (tileIce(pa._x, pa._y) || !computerMatch || !computerMatch->TestLink(blockA, blockB)) {
     ProgressBar* bar = ComboBar();
     if (!bar || bar->GetValue() == 0) {
       nComboCount = 0;

@@ -137,17 +137,24 @@ eng::Task Board::OpenNextNumber(int nID) {
   // Only numbered cards open, and they stop at the last number (no id + 1 past it).
   const int nNext = nID >= tilecode::kNumberFirst && nID < tilecode::kNumberLast ? nID + 1 : 0;
   ++nOpeningNumbers;
-  for (int x = 0; x < Heng && nNext != 0; ++x)
-    for (int y = 0; y < Shu; ++y) {
-      Block* card = tileBlock(x, y).Get();
-      // A card already open (one that slid on ahead of the scan) is not opened twice.
-      if (!card || card->blockType != BlockType::Number || card->nBlockId != nNext || card->isShowCard)
-        continue;
-      Play(eAudioType::SOUND_STONE_CLEAR);
-      Burst(stoneClearTemplate, card->transform().position(), kBurstLife);
-      static_cast<NumberCardBlock*>(card)->SetTouch(true);
-      co_await eng::NextFrame();  // one card a frame
-    }
+  // Each frame opens the first closed card in scan order, scanning from the start again: the
+  // removal that started the opening also slides tiles, and a card moved into cells already
+  // scanned would otherwise stay closed for good.
+  auto nextClosed = [this, nNext]() -> NumberCardBlock* {
+    for (int x = 0; x < Heng && nNext != 0; ++x)
+      for (int y = 0; y < Shu; ++y) {
+        Block* card = tileBlock(x, y).Get();
+        if (card && card->blockType == BlockType::Number && card->nBlockId == nNext && !card->isShowCard)
+          return static_cast<NumberCardBlock*>(card);
+      }
+    return nullptr;
+  };
+  while (NumberCardBlock* card = nextClosed()) {
+    Play(eAudioType::SOUND_STONE_CLEAR);
+    Burst(stoneClearTemplate, card->transform().position(), kBurstLife);
+    card->SetTouch(true);
+    co_await eng::NextFrame();  // one card a frame
+  }
   co_await eng::NextFrame();
   // The removal's dead-board check came while these cards were still closed; it is made here,
   // once they can be matched (or by the settling, if tiles are still sliding).

@@ -43,6 +43,8 @@ void Board::ClearSelection() {
   if (Block* selected = currentBlock.Get()) {
     if (selected->blockType == BlockType::Card) StartCoroutine(selected->HideBlock(0, nullptr));
     selected->UnSelectBlock();
+    currentBlock = nullptr;
+    TutorialSelectionDropped();
   }
   currentBlock = nullptr;
 }

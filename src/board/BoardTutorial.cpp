@@ -51,6 +51,14 @@ bool Board::TutorialSecondTap(Block* block) {
   return true;
 }
 
+void Board::TutorialSelectionDropped() {
+  // The first tile of a guided pair was put down (a pause, a prop): the pair starts over, so the
+  // marker goes back to that tile rather than pointing at its partner with nothing selected.
+  if (!blTutorial || nTutorialStep % 2 == 0) return;
+  --nTutorialStep;
+  TutorialShowStep();
+}
+
 eng::Task Board::TutorialNextStep() {
   co_await eng::Wait(kStepPause);
   if (!blTutorial) co_return;

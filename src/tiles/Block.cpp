@@ -139,9 +139,15 @@ void Block::SetSortingLayer(const char* layer, bool withHighlight) {
     if (eng::SpriteRenderer* r = SelectRenderer()) r->sortingLayerName = layer;
 }
 
+void Block::Lift(bool up) {
+  if (blLifted_ == up) return;
+  blLifted_ = up;
+  transform().SetPosition(transform().position() + (up ? kLift : -kLift));
+}
+
 void Block::SelectBlock() {
   if (transSelect) transSelect->SetActive(true);
-  transform().SetPosition(transform().position() + eng::Vec3(-0.06f, 0.08f, 0));
+  Lift(true);
   SetSortingLayer("UI", true);
 }
 
@@ -157,7 +163,7 @@ void Block::SelectBlockByHint() {
       r->sortingOrder = (front ? front->sortingOrder : 0) + 2;
     }
   }
-  transform().SetPosition(transform().position() + eng::Vec3(-0.06f, 0.08f, 0));
+  Lift(true);
   SetSortingLayer("UI", false);
 }
 
@@ -166,7 +172,7 @@ void Block::UnSelectBlock() {
   if (objSel) objSel->SetActive(false);
   objSel = nullptr;
   if (transSelect) transSelect->SetActive(false);
-  transform().SetPosition(transform().position() + eng::Vec3(0.06f, -0.08f, 0));
+  Lift(false);
   SetSortingLayer("Game", true);
 }
 
@@ -177,9 +183,11 @@ void Block::MoveActionByPath(const std::vector<eng::Vec3>& lsPath) {
   const eng::Ref<eng::GameObject> go = gameObject();
   eng::TweenManager::Instance().KillTarget(go.Id(), false);
   const eng::Ref<Block> self = this;
-  eng::Tweens::ToPath([go] { return go ? go->transform().position() : eng::Vec3{}; },
-                      [go](eng::Vec3 v) {
-                        if (go) go->transform().SetPosition(v);
+  // The route runs through cell centres; a lift (selection or hint), whenever it comes or goes,
+  // rides on top of it, so the tile lands on its cell once it is put down.
+  eng::Tweens::ToPath([self] { return self ? self->transform().position() - self->LiftOffset() : eng::Vec3{}; },
+                      [self](eng::Vec3 v) {
+                        if (self) self->transform().SetPosition(v + self->LiftOffset());
                       },
                       lsPath, static_cast<float>(lsPath.size()) * 0.1f, eng::PathTiming::Total)
       .SetEase(eng::Ease::InSine)

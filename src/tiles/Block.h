@@ -107,6 +107,11 @@ class Block : public eng::Component, public eng::PointerTarget {
  private:
   eng::Task TurnOver(bool toFront, float flWaitTime, Action actionComplete);
   void SetSortingLayer(const char* layer, bool withHighlight);
+  // A selected or hinted tile stands lifted off its cell by kLift; lifting twice lifts once.
+  void Lift(bool up);
+  eng::Vec3 LiftOffset() const { return blLifted_ ? kLift : eng::Vec3{}; }
+  static constexpr eng::Vec3 kLift{-0.06f, 0.08f, 0};
+  bool blLifted_ = false;
   // The hint mark, made hidden as the tile starts, so showing a hint later allocates nothing.
   eng::GameObject* HintMark();
 

@@ -268,3 +268,66 @@ TEST(MovePath, ALongBadPieceIsQuotedShort) {
   ASSERT_TRUE(log.Contains("moving-path piece"));
   for (const std::string& l : log.lines) EXPECT_LT(l.size(), 200u);
 }
+
+namespace {
+
+// How a sliding tile is lifted off its cell, and how it is put down again.
+struct LiftCase {
+  const char* name;
+  bool byHint;  // the find prop's mark during the slide; else picked just before the slide starts
+};
+
+class LiftedSlide : public ::testing::TestWithParam<LiftCase> {};
+
+}  // namespace
+
+TEST_P(LiftedSlide, ALiftedTileThatSlidesLandsOnItsCellOncePutDown) {
+  // Column 5 falls: removing the 7 below drops the 9 one cell. A lone 5 takes the last tap.
+  GameWorld w = GameWorld::WithRecord(Record(
+      {Cell(5, 2, 7), Cell(5, 3, 9), Cell(8, 1, 7), Cell(9, 7, 9), Cell(11, 1, 5)}, 60, 0, "1"));
+  w.PlayUntilStarted();
+  game::Board& b = *w.board();
+  game::Block* nine = w.TileAt(5, 3);
+  w.Tap(5, 2);
+  w.Tap(8, 1);
+  if (!GetParam().byHint) {
+    w.Tap(5, 3);
+    ASSERT_EQ(b.currentBlock.Get(), nine);
+  }
+  w.Step(0.25f);
+  ASSERT_TRUE(nine->IsAction()) << "sliding";
+  if (GetParam().byHint) {
+    ASSERT_TRUE(b.onFind());
+  }
+  w.Step(0.5f);
+  ASSERT_FALSE(nine->IsAction());
+  w.Tap(11, 1);  // clears the hint, or moves the selection away
+  ASSERT_NE(b.currentBlock.Get(), nine);
+  const eng::Vec3 at = nine->transform().position(), cell = b.GetPoints(5, 2);
+  EXPECT_NEAR(at.x, cell.x, 1e-5);
+  EXPECT_NEAR(at.y, cell.y, 1e-5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lifts, LiftedSlide,
+                         ::testing::Values(LiftCase{"Selected", false}, LiftCase{"Hinted", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MovePath, ASelectedTileThatSlidesUnderALockIsHeldAndCannotBeMatched) {
+  // Column 5 falls: removing the 7 drops the picked 9 under the gold lock above it.
+  GameWorld w = GameWorld::WithRecord(Record({Cell(5, 2, 7), Cell(5, 3, 6, 107), Cell(5, 4, 9), Cell(8, 1, 7),
+                                              Cell(9, 7, 9), Cell(11, 12, 40), Cell(10, 12, 40)},
+                                             60, 0, "1"));
+  w.PlayUntilStarted();
+  game::Board& b = *w.board();
+  game::Block* nine = w.TileAt(5, 4);
+  w.Tap(5, 2);
+  w.Tap(8, 1);
+  w.Tap(5, 4);
+  ASSERT_EQ(b.currentBlock.Get(), nine);
+  w.Step(0.6f);
+  ASSERT_EQ(w.TileAt(5, 3), nine);
+  ASSERT_TRUE(w.IceAt(5, 3));
+  w.Tap(9, 7);
+  EXPECT_EQ(w.TileAt(5, 3), nine) << "a locked tile is not matched";
+  EXPECT_EQ(b.currentBlock.Get(), w.TileAt(9, 7)) << "the tap picks the free tile instead";
+}

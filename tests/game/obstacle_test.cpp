@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "game/AutoPlay.h"
 #include "support/GameWorld.h"
 #include "support/LevelText.h"
 #include "tiles/NumberCardBlock.h"
@@ -279,4 +282,137 @@ TEST(Ice, ATileThatSlidesUnderIceIsFrozenAndTheOneThatSlidAwayIsFree) {
   EXPECT_EQ(w.board()->currentBlock.Get(), eight) << "the 8 is free";
   w.Tap(9, 7);
   EXPECT_FALSE(w.TileAt(5, 3));
+}
+
+namespace {
+
+struct UncoverCase {
+  const char* name;
+  int overlay;                              // what the card slides under
+  std::vector<std::pair<int, int>> uncover;  // the taps that take the overlay away
+};
+
+class CoveredCard : public ::testing::TestWithParam<UncoverCase> {};
+
+}  // namespace
+
+TEST_P(CoveredCard, StaysFaceDownWhileCoveredAndPlaysOnceUncovered) {
+  // Direction 1 in column 5, from the bottom: a 7, a 5, a 6 under the overlay, a face-down card
+  // (an 8). Removing the 7 drops them all one cell: the 6 out from under the overlay, the card in.
+  const UncoverCase& c = GetParam();
+  GameWorld w = GameWorld::WithRecord(Record({Cell(5, 2, 7), Cell(5, 3, 5), Cell(5, 4, 6, c.overlay),
+                                              Cell(5, 5, 8, 2), Cell(8, 1, 7), Cell(9, 7, 8), Cell(3, 4, 9),
+                                              Cell(4, 4, 9), Cell(1, 10, 0, 0, 7), Cell(2, 10, 0, 0, 7),
+                                              kSparePair[0], kSparePair[1]},
+                                             60, 0, "1"));
+  w.PlayUntilStarted();
+  game::Board& b = *w.board();
+  game::Block* card = w.TileAt(5, 5);
+  ASSERT_EQ(card->blockType, game::BlockType::Card);
+  w.Tap(5, 2);
+  w.Tap(8, 1);
+  w.Step(0.5f);
+  ASSERT_EQ(w.TileAt(5, 4), card);
+  ASSERT_TRUE(w.IceAt(5, 4));
+
+  w.Tap(5, 4);
+  w.Step(0.3f);
+  EXPECT_FALSE(card->isShowCard) << "a covered card does not turn over";
+  EXPECT_FALSE(b.currentBlock);
+
+  for (auto [x, y] : c.uncover) w.Tap(x, y);
+  for (int i = 0; i < 600 && w.IceAt(5, 4); ++i) w.Frame();
+  ASSERT_FALSE(w.IceAt(5, 4));
+  w.Step(0.5f);
+  ASSERT_EQ(b._GameType, game::GameType::Start);
+
+  w.Tap(5, 4);
+  w.Step(0.3f);
+  EXPECT_TRUE(card->isShowCard);
+  EXPECT_EQ(b.currentBlock.Get(), card) << "the uncovered card plays";
+  w.Tap(9, 7);
+  EXPECT_FALSE(w.TileAt(5, 4)) << "and links";
+}
+
+INSTANTIATE_TEST_SUITE_P(Overlays, CoveredCard,
+                         ::testing::Values(UncoverCase{"Ice", 9, {{3, 4}, {4, 4}}},
+                                           UncoverCase{"GoldLock", 107, {{1, 10}, {2, 10}}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Cards, ACardWhoseTurnEndsWhilePlayIsPausedTurnsBackAndTakesTheNextTap) {
+  GameWorld w = GameWorld::WithRecord(
+      Record({Cell(5, 5, 8, 2), Cell(7, 5, 8), kSparePair[0], kSparePair[1]}));
+  w.PlayUntilStarted();
+  game::Board& b = *w.board();
+  game::Block* card = w.TileAt(5, 5);
+  w.Tap(5, 5);
+  ASSERT_TRUE(b.OnPause()) << "paused while the card is turning";
+  w.Step(0.5f);
+  EXPECT_FALSE(b.currentBlock);
+  EXPECT_FALSE(card->isShowCard) << "a turn that picks nothing turns back";
+  b.OnResume();
+  w.Step(0.3f);
+  w.Tap(5, 5);
+  w.Step(0.3f);
+  EXPECT_EQ(b.currentBlock.Get(), card);
+  w.Tap(7, 5);
+  EXPECT_FALSE(w.TileAt(5, 5));
+}
+
+TEST(NumberCards, ACardThatFallsIntoCellsTheOpeningHasScannedStillOpens) {
+  // Column 5 falls: 501, 501, 502, 502 from the bottom. The removal of the 501s opens the lower
+  // 502 and, in the same step, drops both 502s two cells, the upper one below the scan.
+  GameWorld w = GameWorld::WithRecord(Record({Cell(5, 1, 0, 0, 501), Cell(5, 2, 0, 0, 501),
+                                              Cell(5, 3, 0, 0, 502), Cell(5, 4, 0, 0, 502)},
+                                             60, 0, "1"));
+  w.PlayUntilStarted();
+  game::Board& b = *w.board();
+  w.Tap(5, 1);
+  w.Tap(5, 2);
+  w.Step(0.6f);
+  ASSERT_TRUE(w.TileAt(5, 1) && w.TileAt(5, 2));
+  EXPECT_TRUE(w.TileAt(5, 1)->isShowCard && w.TileAt(5, 2)->isShowCard) << "both 502s open";
+  EXPECT_EQ(b._GameType, game::GameType::Start);
+  w.Tap(5, 1);
+  w.Tap(5, 2);
+  w.Step(0.3f);
+  EXPECT_EQ(b._GameType, game::GameType::Win);
+}
+
+TEST(Cards, TheCardTappedUnderTheGoldLockOfChapterSixLevel105PlaysOnceFreedAndTheLevelIsWon) {
+  std::ifstream in(std::string(TILELINK_SOURCE_DIR) + "/Resources/LevelData/section.json");
+  std::stringstream file;
+  file << in.rdbuf();
+  GameWorld w = GameWorld::WithLevel(file.str(), {.chapter = 5, .level = 105, .seed = 1});
+  w.PlayUntilStarted();
+  game::Board& b = *w.board();
+  const eng::Ref<game::Block> card = w.TileAt(6, 10);
+  ASSERT_TRUE(card && card->blockType == game::BlockType::Card);
+  // Matching (8, 10) with (7, 11) slides the row right: the card goes under the gold lock.
+  w.Tap(8, 10);
+  w.Tap(7, 11);
+  w.Step(1);
+  ASSERT_EQ(w.TileAt(7, 10), card.Get());
+  ASSERT_TRUE(w.IceAt(7, 10));
+  w.Tap(7, 10);
+  w.Step(0.3f);
+  EXPECT_FALSE(card->isShowCard);
+
+  // The rest is played pair by pair as the bot chooses, card pairs included, in an order of
+  // play that clears the board.
+  uint64_t rng = 3;
+  for (int i = 0; i < 20000 && b._GameType != game::GameType::Win && b._GameType != game::GameType::GameOver;
+       ++i) {
+    const std::vector<game::AutoMove> moves = game::BoardSettled(b) ? game::FindMoves(b) : std::vector<game::AutoMove>{};
+    if (moves.empty()) {
+      w.Frame();
+      continue;
+    }
+    const game::AutoMove m = moves[game::ChooseMove(b, moves, rng)];
+    w.Tap(m.a._x, m.a._y);
+    w.Step(0.2f);  // a card turns over before it is picked
+    w.Tap(m.b._x, m.b._y);
+  }
+  EXPECT_EQ(b._GameType, game::GameType::Win);
+  EXPECT_FALSE(card) << "the card was matched";
 }

@@ -102,3 +102,27 @@ TEST(Tutorial, ReplayingTheFirstLevelGuidesAgainFromTheFirstStep) {
   w.Tap(6, 7);
   EXPECT_FALSE(b.currentBlock);
 }
+
+TEST(Tutorial, APauseBetweenTheTwoTapsOfAGuidedPairStartsThatPairOver) {
+  GameWorld w = FirstLevel();
+  w.PlayUntilStarted();
+  game::Board& b = *w.board();
+  w.Tap(kCells[0][0], kCells[0][1]);
+  ASSERT_EQ(b.nTutorialStep, 1);
+  ASSERT_TRUE(b.OnPause());
+  w.Step(0.5f);
+  b.OnResume();
+  w.Step(0.5f);
+  EXPECT_FALSE(b.currentBlock) << "the pause put the tile down";
+  EXPECT_EQ(b.nTutorialStep, 0);
+  ExpectMarkerOn(b, 0);
+  for (int pair = 0; pair < 3; ++pair) {
+    SCOPED_TRACE(pair);
+    ExpectMarkerOn(b, 2 * pair);
+    w.Tap(kCells[2 * pair][0], kCells[2 * pair][1]);
+    w.Tap(kCells[2 * pair + 1][0], kCells[2 * pair + 1][1]);
+    EXPECT_FALSE(w.TileAt(kCells[2 * pair][0], kCells[2 * pair][1])) << "the guided pair links";
+    w.Step(1.3f);
+  }
+  EXPECT_FALSE(b.blTutorial) << "all three pairs were guided";
+}
