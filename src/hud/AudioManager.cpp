@@ -125,12 +125,17 @@ void AudioManager::StopTracks() {
   if (auto* s = Get(as_Music_Game)) s->Stop();
 }
 
-// Plays SceneBg's track from the start and stops the other.
+eng::AudioSource* AudioManager::OtherTrack(const eng::AudioSource* track) const {
+  return track == Get(as_Music_Menu) ? Get(as_Music_Game) : Get(as_Music_Menu);
+}
+
+// Plays SceneBg's track from the start and stops the other. A track started anew ends any
+// pause: the one remembered then is no longer the one to go back to.
 void AudioManager::PlayTrack(eAudioSceneBg SceneBg) {
-  eng::AudioSource* other = Track(SceneBg == eAudioSceneBg::SCENEBG_GAME ? eAudioSceneBg::SCENEBG_MENU
-                                                                         : eAudioSceneBg::SCENEBG_GAME);
-  if (other) other->Stop();
-  if (eng::AudioSource* s = Track(SceneBg)) s->Play();
+  eng::AudioSource* track = Track(SceneBg);
+  if (eng::AudioSource* other = OtherTrack(track)) other->Stop();
+  as_Music_Current = nullptr;
+  if (track) track->Play();
 }
 
 void AudioManager::SwitchAudioBg(eAudioSceneBg SceneBg) {
@@ -143,7 +148,9 @@ void AudioManager::SwitchAudioBg(eAudioSceneBg SceneBg) {
 
 void AudioManager::PauseMusic() {
   ++nPauseMusicCount;
-  if (as_Music_Current && !as_Music_Current->isPlaying()) return;  // already paused
+  // Already paused. A remembered track that has since been stopped (the other scene's track
+  // took over) is no pause: the track playing now must still be paused.
+  if (as_Music_Current && as_Music_Current->isPaused()) return;
   as_Music_Current = nullptr;
   if (GetMusic() != eAudioState::AUDIOSTATE_ON) return;
   if (auto* s = Get(as_Music_Menu); s && s->isPlaying())
@@ -159,11 +166,20 @@ void AudioManager::ResumeMusic() {
   if (GetMusic() != eAudioState::AUDIOSTATE_ON) return;
   eng::AudioSource* track = Get(as_Music_Current);
   if (!track) return;
+  // One track plays at a time, whatever was started while this one was paused.
+  if (eng::AudioSource* other = OtherTrack(track)) other->Stop();
   // A paused track goes on from where it stopped; a stopped one starts again.
   if (track->isPaused())
     track->UnPause();
   else if (!track->isPlaying())
     track->Play();
+}
+
+std::string AudioManager::MusicState() const {
+  auto state = [](const eng::AudioSource* s) {
+    return !s ? "none" : s->isPlaying() ? "playing" : s->isPaused() ? "paused" : "stopped";
+  };
+  return std::string("menu ") + state(Get(as_Music_Menu)) + ", game " + state(Get(as_Music_Game));
 }
 
 void AudioManager::PlayOnce(const eng::Ref<eng::AudioSource>& source) {

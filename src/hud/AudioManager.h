@@ -13,6 +13,7 @@
 // playback, so tests can see what the rules asked for without listening.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -85,6 +86,9 @@ class AudioManager : public eng::Component {
   // Remembers the playing track and pauses both; twice in a row keeps the first remembered one.
   void PauseMusic();
   void ResumeMusic();  // with music on, plays the remembered track again
+  // Each track's state, "menu playing, game stopped" (playing, paused, stopped or none): what
+  // a screen dump reports, so a run can show the music it made.
+  std::string MusicState() const;
 
   // ---- the request record (for tests) ---------------------------------------------------
   struct Request {
@@ -106,6 +110,7 @@ class AudioManager : public eng::Component {
   void PlayTrack(eAudioSceneBg SceneBg);
   void StopTracks();
   eng::AudioSource* Track(eAudioSceneBg SceneBg) const;
+  eng::AudioSource* OtherTrack(const eng::AudioSource* track) const;
 
   bool poolsBuilt_ = false;
   // The sound switch as last read from the record, and the record's revision then: an effect

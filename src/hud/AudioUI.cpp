@@ -1,9 +1,11 @@
 #include "hud/AudioUI.h"
 
 #include "engine/render/Sprites.h"
+#include "engine/scene/Scene.h"
 #include "engine/store/PlayerPrefs.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Widgets.h"
+#include "game/GameScene.h"
 #include "hud/AudioManager.h"
 
 namespace game {
@@ -45,9 +47,16 @@ void AudioUI::Start() {
 void AudioUI::OnMusic() {
   if (AudioManager* audio = AudioManager::Instance()) {
     audio->PlaySound(eAudioType::SOUND_BUTTON);
-    audio->SetMusic(eAudioSceneBg::SCENEBG_MENU);
+    audio->SetMusic(SceneTrack());
   }
   Refresh();
+}
+
+// The switches sit in dialogs of both scenes; music switched on must be the track of the scene
+// they are in, or the menu track would play over a level.
+eAudioSceneBg AudioUI::SceneTrack() const {
+  const eng::Scene* scene = gameObject()->scene();
+  return scene && scene->name() == kGameSceneName ? eAudioSceneBg::SCENEBG_GAME : eAudioSceneBg::SCENEBG_MENU;
 }
 
 void AudioUI::OnSound() {

@@ -7,6 +7,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/Button.h"
+#include "hud/AudioManager.h"
 
 namespace game {
 
@@ -19,13 +20,14 @@ class AudioUI : public eng::Component {
   // (right), `spacing` canvas units apart centre to centre, and the on/off pictures loaded.
   static AudioUI* Create(eng::GameObject* parent, float spacing = 160);
 
-  void OnMusic();  // button sound, flips music (the menu track when it comes on), refresh
+  void OnMusic();  // button sound, flips music (its scene's track when it comes on), refresh
   void OnSound();  // button sound, flips sound, refresh
   void Refresh();  // each button shows its switch
 
   void Start() override;
 
  private:
+  eAudioSceneBg SceneTrack() const;
   bool wired_ = false;
 };
 

@@ -16,6 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "hud/AudioManager.h"
 #include "screens/SceneLayerManage.h"
 
 namespace game {
@@ -114,6 +115,7 @@ std::string ScreenDumpJson() {
   if (const SceneLayerManage* layers = SceneLayerManage::Instance()) j["layer"] = LayerName(layers->CurrentLayerType);
   const DlgManage* dlg = DlgManage::Instance();
   j["dialog"] = DlgTypeName(dlg ? dlg->GetCurrentDlgType() : DlgType::NONE);
+  if (const AudioManager* audio = AudioManager::Instance()) j["music"] = audio->MusicState();
   nlohmann::ordered_json widgets = nlohmann::ordered_json::array();
   const Box canvas{0, 0, eng::Canvas::kReferenceWidth, eng::Canvas::kReferenceHeight};
   for (eng::Canvas* c : eng::Canvas::DrawingOrder()) {

@@ -117,6 +117,8 @@ bool AudioDevice::Holds(Voice v) {
   return s.open && v.channel >= 0 && v.channel < kChannels && v.token != 0 && s.holders[v.channel] == v.token;
 }
 
+bool AudioDevice::Sounding(Voice v) { return Holds(v) && Mix_Playing(v.channel) && !Mix_Paused(v.channel); }
+
 void AudioDevice::SetVolume(Voice v, float volume) {
   if (Holds(v)) Mix_Volume(v.channel, MixVolume(volume));
 }

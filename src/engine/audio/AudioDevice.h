@@ -50,6 +50,7 @@ class AudioDevice {
   };
   static Voice Start(Mix_Chunk* chunk, bool loop, float volume, const std::string& what);
   static bool Holds(Voice v);
+  static bool Sounding(Voice v);  // the mixer plays the channel, not paused
   static void SetVolume(Voice v, float volume);
   static void Pause(Voice v);
   static void Resume(Voice v);

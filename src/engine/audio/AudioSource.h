@@ -42,6 +42,9 @@ class AudioSource : public Component {
 
   bool isPlaying() const;
   bool isPaused() const { return state_ == State::Paused; }
+  // The mixer is playing this source's channel now (not paused). Unlike isPlaying it reads the
+  // device, so it is false whenever the device is closed or the source holds no channel.
+  bool isSounding() const { return AudioDevice::Sounding(voice_); }
   // Seconds into the clip: wraps when looping, stays at the end once a single play is over,
   // 0 when stopped.
   float time() const;
