@@ -170,12 +170,19 @@ std::vector<Problem> ValidateRecord(const game::LevelInfo& r, int chapter, int l
                         " sits under the lock it opens");
     }
 
-  // Numbers 501.. without gaps.
-  int top = 0;
-  for (const auto& [id, n] : fixed)
-    if (id >= 501) top = std::max(top, id);
-  for (int id = 501; id <= top; ++id)
-    if (!fixed.count(id)) bad("numbers", "number " + std::to_string(id - 500) + " is missing (numbers run from 1)");
+  // Numbers 501.. without gaps. A gap is one problem whatever its width: a stray huge number
+  // must not become a problem for each number below it.
+  long long next = 501;
+  for (const auto& [id, n] : fixed) {
+    if (id < 501) continue;
+    if (id > next) {
+      const long long first = next - 500, last = static_cast<long long>(id) - 501;
+      bad("numbers", first == last ? "number " + std::to_string(first) + " is missing (numbers run from 1)"
+                                   : "numbers " + std::to_string(first) + " to " + std::to_string(last) +
+                                         " are missing (numbers run from 1)");
+    }
+    next = static_cast<long long>(id) + 1;
+  }
 
   // Every tile reachable in principle: stones never leave, so a tile walled in by stones and the
   // edge of the grid can never be linked.

@@ -166,29 +166,49 @@ int Validate(const Args& a) {
     std::printf("file: %zu records; the campaign needs record 0 and 720 levels (721)\n", data->GetData().size());
     ++problems;
   }
+  if (to < from) {
+    std::printf("file: no level records (record 0 is never played; levels start at record 1)\n");
+    ++problems;
+  }
+  int checked = 0;
   for (int i = from; i <= to; ++i) {
     const game::LevelInfo* r = data->GetLevelInfo(i);
     if (!r) {
-      std::printf("%d: no such record\n", i);
+      std::printf("%d:%d: no such record (the file holds %zu records, 0 to %zu)\n", (i - 1) / 120 + 1,
+                  (i - 1) % 120 + 1, data->GetData().size(), data->GetData().size() - 1);
       ++problems;
       continue;
     }
+    ++checked;
     for (const leveltool::Problem& p : leveltool::ValidateRecord(*r, (i - 1) / 120, (i - 1) % 120 + 1)) {
       std::printf("%d:%d %s: %s\n", (i - 1) / 120 + 1, (i - 1) % 120 + 1, p.rule.c_str(), p.message.c_str());
       ++problems;
     }
   }
-  std::printf("%d records checked, %d problems\n", to - from + 1, problems);
+  std::printf("%d records checked, %d problems\n", checked, problems);
   return problems ? 1 : 0;
 }
 
 int ShowOrSolve(const Args& a, bool solve) {
   if (a.pos.size() < 2) return 2;
   const auto data = LoadLevels(a.pos[1]);
+  if (!data) return 1;
   int c, l;
-  if (!data || !ParseLevel(a.Get("--level"), c, l)) return 2;
+  if (!a.opt.count("--level")) {
+    std::fprintf(stderr, "tilelink_levels: %s needs --level C:L\n", solve ? "solve" : "show");
+    return 2;
+  }
+  if (!ParseLevel(a.Get("--level"), c, l)) {
+    std::fprintf(stderr, "tilelink_levels: --level wants C:L (chapter from 1, level 1 to 120), not \"%s\"\n",
+                 a.Get("--level").c_str());
+    return 2;
+  }
   const game::LevelInfo* r = data->GetLevelInfo(l + 120 * c);
-  if (!r) return 2;
+  if (!r) {
+    std::fprintf(stderr, "tilelink_levels: %s has no level %d:%d (record %d; the file holds %zu records)\n",
+                 a.pos[1].c_str(), c + 1, l, l + 120 * c, data->GetData().size());
+    return 1;
+  }
   const uint64_t seed = std::stoull(a.Get("--seed", "1"));
   Sim sim(Resources());
   sim.SetLevel(c, l, *r);
