@@ -1,6 +1,7 @@
 #include "dialogs/EditorDlg.h"
 
 #include <string>
+#include <vector>
 
 #include "board/Board.h"
 #include "dialogs/DialogKit.h"
@@ -61,17 +62,22 @@ void EditorDlg::onSave() {
     dlgkit::SetText(txtInfo, "Tile count: a whole number from 0 to 42");
     return;
   }
-  LevelInfo info;
+  // The game picks a level's record by its place in the file, so the output is the whole level
+  // file with the edited record in its own place: it plays with --level-file and the level
+  // tool checks it like the shipped file.
+  const BoardData* data = BoardData::Instance();
+  const LevelInfo* current = data ? data->levData.GetLevelInfo(data->nCurrentLevel) : nullptr;
+  if (!current) {
+    dlgkit::SetText(txtInfo, "Not saved: no level is loaded");
+    return;
+  }
+  std::vector<LevelInfo> records = data->levData.GetData();
+  LevelInfo& info = records[static_cast<size_t>(data->nCurrentLevel)];
   info.Level = level;
   info.Time = time;
   info.BlockCount = count;
-  if (const BoardData* data = BoardData::Instance())
-    if (const LevelInfo* current = data->levData.GetLevelInfo(data->nCurrentLevel)) {
-      info.MovePath = current->MovePath;
-      info.Tile = current->Tile;
-    }
   std::string error;
-  if (!LevelData::SaveTo({info}, &error)) {
+  if (!LevelData::SaveTo(records, &error)) {
     eng::Log("EditorDlg: " + error);
     dlgkit::SetText(txtInfo, "Not saved: " + error);
     return;

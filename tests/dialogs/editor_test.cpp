@@ -15,6 +15,7 @@
 #include "hud/GameUI.h"
 #include "level/LevelData.h"
 #include "support/GameWorld.h"
+#include "support/Shell.h"
 
 namespace fs = std::filesystem;
 using game::DlgType;
@@ -108,11 +109,27 @@ TEST(EditorSave, ABadFieldShowsItsErrorAndWritesNothing) {
   dlg->inputBlockCount->SetText("4");
   dlg->onSave();
   EXPECT_TRUE(fs::exists(file)) << dlg->txtInfo->text;
+  // The whole level file comes back, the edited level in its own place, so the game and the
+  // level tool read it as they read the shipped one.
   const game::LevelData back(Slurp(file), "saved file");
-  ASSERT_EQ(back.GetData().size(), 1u);
-  EXPECT_EQ(back.GetData()[0].Time, 75);
-  EXPECT_EQ(back.GetData()[0].BlockCount, 4);
-  EXPECT_EQ(back.GetData()[0].Tile, "0,0,5|0|0;1,0,5|0|0");
+  ASSERT_EQ(back.GetData().size(), 3u);
+  const game::LevelInfo* edited = back.GetLevelInfo(2);
+  ASSERT_TRUE(edited);
+  EXPECT_EQ(edited->Time, 75);
+  EXPECT_EQ(edited->BlockCount, 4);
+  EXPECT_EQ(edited->Tile, "0,0,5|0|0;1,0,5|0|0");
+  const std::string bin = fs::path(TILELINK_BINARY).parent_path().string();
+  const ShellResult tool = RunShell("timeout 60 '" + bin + "/tilelink_levels' validate --level 1:2 '" +
+                                    file.string() + "' 2>&1");
+  EXPECT_EQ(tool.status, 0) << tool.output;
+  EXPECT_NE(tool.output.find("1 records checked, 0 problems"), std::string::npos) << tool.output;
+  const fs::path data = file.parent_path() / "run";
+  const ShellResult game = RunShell("SDL_AUDIODRIVER=dummy TILELINK_RESOURCES='" TILELINK_SOURCE_DIR
+                                    "/Resources' timeout 60 '" + bin + "/tilelink' --headless --dump-board --level-file '" +
+                                    file.string() + "' --level 1:2 --data '" + data.string() + "' 2>&1");
+  EXPECT_EQ(game.status, 0) << game.output;
+  EXPECT_NE(game.output.find("\"id\":5"), std::string::npos) << game.output;
+  fs::remove_all(data);
   fs::remove(file);
   dlg->onClose();
   w.Step(0.4f);
