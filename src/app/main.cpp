@@ -95,7 +95,8 @@ int main(int argc, char** argv) {
   game::AudioManager::Create();
   game::InstallPlatform(!options->noPlugin);
   if (!options->pluginDemo.empty()) game::StartPluginDemo(options->pluginDemo);
-  if (!options->skin.empty()) eng::PlayerPrefs::SetInt("game_skin_key", options->skin == "fruit" ? 1 : 0);
+  // A skin asked for on the command line is this run's only; the record keeps the player's own.
+  if (!options->skin.empty()) game::DataManage::nRunSkin = options->skin == "fruit" ? 1 : 0;
   // A level file of the user's is read, and refused, the same way in every mode.
   if (!options->levelFile.empty() && !game::LoadLevelFile(options->levelFile, error)) {
     std::fprintf(stderr, "tilelink: %s\n", error.c_str());

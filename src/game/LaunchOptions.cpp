@@ -25,7 +25,7 @@ const char* LaunchUsage() {
          "  --headless             run without a window (fixed 1/60 s frames)\n"
          "  --frames N             with --headless (only): step N frames, then exit\n"
          "  --level C:L            start chapter C (1-6), level L (1-120) directly\n"
-         "  --skin mahjong|fruit   tile pictures to use\n"
+         "  --skin mahjong|fruit   tile pictures for this run (the record keeps its own)\n"
          "  --seed N               seed the random source (replays are exact)\n"
          "  --data DIR             folder of the player record (default: XDG data home)\n"
          "  --resources DIR        folder of the game's Resources\n"

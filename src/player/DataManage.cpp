@@ -245,8 +245,11 @@ int DataManage::TestLifeByVideoTime() {
 
 // ---- skin ------------------------------------------------------------------------------
 
-int DataManage::GetGameSkinKey() const { return PlayerPrefs::GetInt(m_GameSkinKey, 0); }
-void DataManage::SetGameSkinKey(int nValue) { PlayerPrefs::SetInt(m_GameSkinKey, nValue); }
+int DataManage::GetGameSkinKey() const { return nRunSkin >= 0 ? nRunSkin : PlayerPrefs::GetInt(m_GameSkinKey, 0); }
+void DataManage::SetGameSkinKey(int nValue) {
+  nRunSkin = -1;
+  PlayerPrefs::SetInt(m_GameSkinKey, nValue);
+}
 std::string DataManage::GetSkinName() const { return GetGameSkinKey() == 0 ? "mahjong" : "fruit"; }
 
 // ---- first play and rating -------------------------------------------------------------
