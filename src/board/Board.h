@@ -158,6 +158,9 @@ class Board : public eng::Component {
   bool DealWithMove(const std::vector<eng::Ref<Block>>& lsBlock, std::vector<int>& lsId, int nTries);
   // Whether the board has a move now or some re-deal of the faces would give one.
   bool CanDealMove();
+  // A board no re-deal can save: the message, then the same level again, free.
+  eng::Task NoMoreMoves();
+  bool IsEndingNoMoreMoves() const { return blNoMoreMoves; }
 
   // Obstacles set off by a removal.
   eng::Task RemoveIce(eng::Ref<Block> b);
@@ -219,8 +222,6 @@ class Board : public eng::Component {
   void ClockTick();
   void AddTime(float flFillSeconds, float flShownSeconds);
   void FinalLoss();
-  // The loss when no re-deal can give a move: shuffling again would never end.
-  void OnDeadBoard();
   eng::Task LossHint();
   // Drops the selection (a selected card turns face-down again) and the hint marks.
   void ClearSelection();
@@ -228,6 +229,7 @@ class Board : public eng::Component {
   // Marks the pair of the latest link count and adds it to lsHintBlock.
   void MarkHintPair();
   bool BuildMove(const std::vector<eng::Ref<Block>>& lsBlock, std::vector<int>& lsId);
+  void ShowNoMoreMoves();
 
   static inline eng::Ref<Board> _instance;
   bool blLaidOut = false;
@@ -238,6 +240,7 @@ class Board : public eng::Component {
   std::vector<uint64_t> lsSettleSeen;
   // OpenNextNumber sequences still opening cards; the dead-board check waits for them.
   int nOpeningNumbers = 0;
+  bool blNoMoreMoves = false;  // the board is starting the level again
 };
 
 }  // namespace game

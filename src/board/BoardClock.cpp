@@ -131,12 +131,6 @@ void Board::FinalLoss() {
   StartCoroutine(LossHint());
 }
 
-void Board::OnDeadBoard() {
-  eng::Log("Board: no re-deal of the faces can make a move; the game is lost");
-  PauseMusic();
-  FinalLoss();
-}
-
 eng::Task Board::LossHint() {
   ClearSelection();
   if (lsHintBlock.empty()) MarkHintPair();

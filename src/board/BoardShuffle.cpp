@@ -9,14 +9,18 @@
 // among those dealt. The shuffle draws random orders, keeps the first that has a move, and after
 // kShuffleTries failures builds one by giving such a pair the same picture. When no order can
 // make a move at all (every tile left walled in by stones, or frozen), shuffling again would
-// turn the faces for ever with the clock stopped, so the game is lost at once instead.
+// turn the faces for ever with the clock stopped. The player did not make that dead end and
+// pays nothing for it: the board says "No more moves", and the same level starts again with no
+// life taken and no loss counted.
 
 #include <algorithm>
 #include <vector>
 
 #include "board/Board.h"
 #include "board/SwapShuffle.h"
+#include "dialogs/DialogKit.h"
 #include "engine/core/Log.h"
+#include "engine/scene/Scene.h"
 #include "engine/time/Time.h"
 #include "hud/AudioManager.h"
 #include "hud/GameUI.h"
@@ -30,6 +34,7 @@ namespace {
 
 constexpr float kTurnStagger = 0.012f;  // seconds between neighbouring tiles' turns
 constexpr float kIdleHintSeconds = 8;
+constexpr float kNoMoreMovesSeconds = 2.5f;  // the message shows this long before the restart
 
 bool AllEnded(const std::vector<eng::TaskHandle>* turns) {
   for (const eng::TaskHandle t : *turns)
@@ -202,9 +207,9 @@ bool Board::CanDealMove() {
 }
 
 eng::Task Board::ShuffleAll() {
-  if (_GameType == GameType::Win || _GameType == GameType::GameOver) co_return;
+  if (_GameType == GameType::Win || _GameType == GameType::GameOver || blNoMoreMoves) co_return;
   if (!CanDealMove()) {
-    OnDeadBoard();
+    StartCoroutine(NoMoreMoves());
     co_return;
   }
   _GameType = GameType::None;
@@ -221,7 +226,7 @@ eng::Task Board::ShuffleAll() {
     if (!b) co_return;  // only the scene's end takes tiles away meanwhile
   if (!DealWithMove(lsBlock, lsId, kShuffleTries)) {
     // The board changed under the shuffle (a slide) and no order can make a move any more.
-    OnDeadBoard();
+    StartCoroutine(NoMoreMoves());
     co_await ShowAllBlock(true);
     co_return;
   }
@@ -229,7 +234,31 @@ eng::Task Board::ShuffleAll() {
   co_await ShowAllBlock(true);
 }
 
+eng::Task Board::NoMoreMoves() {
+  eng::Log("Board: " + LevelName() + ": no re-deal of the faces can make a move; the level starts again");
+  blNoMoreMoves = true;
+  _GameType = GameType::None;  // no tap, prop or pause until the level starts again
+  PauseBars();
+  ClearSelection();
+  ClearHintBlock();
+  ShowNoMoreMoves();
+  co_await eng::Wait(kNoMoreMovesSeconds);
+  eng::SceneManager::LoadScene("GameScene");
+}
+
+void Board::ShowNoMoreMoves() {
+  GameUI* ui = GameUI::Instance();
+  if (!ui) return;
+  // Over the HUD, whose buttons the backdrop keeps from taking presses meanwhile.
+  const dlgkit::DialogParts d = dlgkit::MakeDialog(ui->gameObject(), "objNoMoreMoves", {820, 420});
+  dlgkit::MakeTitle(d.panel, "No more moves");
+  dlgkit::Ink(d.panel, "lbFreeRestart", "The level starts again.", {0, 30}, {760, 80}, 48);
+  dlgkit::Ink(d.panel, "lbNoLifeLost", "No life is lost.", {0, -60}, {760, 80}, 48);
+  d.root->SetActive(true);
+}
+
 bool Board::onFind() {
+  if (blNoMoreMoves) return false;
   ClearSelection();
   if (!lsHintBlock.empty()) return false;
   // The pair of the latest count may have left the board since (matched and on its way out, or

@@ -153,6 +153,8 @@ void AutoPlay::Begin(Pace newPace, uint64_t seed, bool nextBoard) {
   blEnded = false;
   result = {};
   staleBoard = nextBoard ? Board::Instance() : nullptr;
+  playBoard = nullptr;
+  blPlaying = false;
   CountShuffleSounds();
 }
 
@@ -182,8 +184,25 @@ void AutoPlay::Finish(bool won) {
   }
   const GameUI* ui = GameUI::Instance();
   result.stars = won && ui ? ui->GetStartCount() : 0;
+  if (won && blReportWhenRecorded) {
+    blReportPending = true;
+    flSincePending = 0;
+    return;
+  }
   if (onEnd) onEnd(result);
 }
+
+namespace {
+
+bool RecordHolds(const AutoPlay::Result& r) {
+  const DataManage* record = DataManage::Instance();
+  if (!record) return true;
+  const int level = record->GetQuanLevel();
+  return record->GetLevelState(level) >= r.stars && record->GetLevelState(level + 1) >= 0 &&
+         record->GetBestScore() >= r.score;
+}
+
+}  // namespace
 
 namespace {
 
@@ -244,6 +263,12 @@ void AutoPlay::PressNext() {
 }
 
 void AutoPlay::Update() {
+  if (blReportPending) {
+    flSincePending += eng::Time::unscaledDeltaTime();
+    if (!RecordHolds(result) && flSincePending < 10) return;
+    blReportPending = false;
+    if (onEnd) onEnd(result);
+  }
   if (blCampaign && !blEnded && !Board::Instance()) {
     PressMenu();  // the campaign starts from the main menu
     return;
@@ -272,6 +297,17 @@ void AutoPlay::Update() {
   Board* board = Board::Instance();
   if (!board || !board->IsLaidOut() || board == staleBoard.Get()) return;
   staleBoard = nullptr;
+  if (blPlaying && playBoard.Get() != board) {
+    // The board started the level again (a dead end no re-deal could save): play it afresh.
+    ++result.restarts;
+    move = {};
+    pairA = pairB = nullptr;
+    nStep = Step::Choose;
+    blThought = false;
+    flSettle = 0;
+  }
+  playBoard = board;
+  blPlaying = true;
   const float dt = eng::Time::deltaTime();
   // The help page some early levels open at the start pauses the board: tap it away, as a player
   // does, then play on.
@@ -376,8 +412,9 @@ void StartAutoPlay(uint64_t seed, bool headless, bool campaign) {
   AutoPlay* bot = go->AddComponent<AutoPlay>();
   bot->Begin(headless ? AutoPlay::Pace::Fast : AutoPlay::Pace::Good, seed + 1);
   bot->blCampaign = campaign;
+  bot->blReportWhenRecorded = true;
   struct Tally {
-    int levels = 0, won = 0, stars = 0, shuffles = 0;
+    int levels = 0, won = 0, stars = 0, shuffles = 0, restarts = 0;
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
   };
   auto tally = std::make_shared<Tally>();
@@ -391,13 +428,16 @@ void StartAutoPlay(uint64_t seed, bool headless, bool campaign) {
     tally->won += r.won;
     tally->stars += r.stars;
     tally->shuffles += r.shuffles;
+    tally->restarts += r.restarts;
     gExitCode = r.won ? 0 : 1;
     if (!campaign || !r.won) eng::Engine::Get().RequestQuit();
   };
   bot->onCampaignEnd = [tally] {
     const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - tally->start).count();
-    std::printf("{\"campaign\":\"end\",\"levels\":%d,\"won\":%d,\"stars\":%d,\"shuffles\":%d,\"seconds\":%.1f}\n",
-                tally->levels, tally->won, tally->stars, tally->shuffles, s);
+    std::printf(
+        "{\"campaign\":\"end\",\"levels\":%d,\"won\":%d,\"stars\":%d,\"shuffles\":%d,\"restarts\":%d,"
+        "\"seconds\":%.1f}\n",
+        tally->levels, tally->won, tally->stars, tally->shuffles, tally->restarts, s);
     std::fflush(stdout);
     gExitCode = tally->won == tally->levels && tally->levels > 0 ? 0 : 1;
     eng::Engine::Get().RequestQuit();
@@ -410,9 +450,9 @@ std::string AutoPlayJson(int chapter, int level, uint64_t seed, const AutoPlay::
   char buf[256];
   std::snprintf(buf, sizeof buf,
                 "{\"level\":\"%d:%d\",\"seed\":%llu,\"result\":\"%s\",\"score\":%d,\"stars\":%d,"
-                "\"time_left\":%.1f,\"shuffles\":%d}",
+                "\"time_left\":%.1f,\"shuffles\":%d,\"restarts\":%d}",
                 chapter, level, static_cast<unsigned long long>(seed), r.won ? "win" : "loss", r.score, r.stars,
-                static_cast<double>(r.timeLeft), r.shuffles);
+                static_cast<double>(r.timeLeft), r.shuffles, r.restarts);
   return buf;
 }
 

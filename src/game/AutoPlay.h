@@ -64,6 +64,9 @@ class AutoPlay : public eng::Component {
     float timeLeft = 0;
     int shuffles = 0;
     int pairs = 0;
+    // Times the board found no move any re-deal could make and started the level again (free);
+    // the other figures are of the last play, except shuffles and pairs, which count them all.
+    int restarts = 0;
     std::vector<int> movesPerStep;  // linkable pairs on the board each time the bot chose
     std::vector<AutoMove> played;   // the pairs tapped, in order
   };
@@ -75,6 +78,9 @@ class AutoPlay : public eng::Component {
   // follows; when no level follows (the campaign's end) onCampaignEnd runs once.
   bool blCampaign = false;
   std::function<void()> onCampaignEnd;
+  // A won level is reported only once the player record holds it (its stars, best score and
+  // the next level open), so that a level reported is a level saved; 10 s at most.
+  bool blReportWhenRecorded = false;
 
   static AutoPlay* Instance() { return _instance.Get(); }
   // Starts over for a new game (the bot lives across scene loads). With nextBoard, the board
@@ -99,6 +105,8 @@ class AutoPlay : public eng::Component {
   enum class Step { Choose, Second, Removing };
   AutoMove move;
   eng::Ref<Board> staleBoard;     // the board of the last game, until the next one stands
+  eng::Ref<Board> playBoard;      // the board being played; gone without an end: a restart
+  bool blPlaying = false;
   eng::Ref<Block> pairA, pairB;  // the tiles of the pair being removed
   Step nStep = Step::Choose;
   float flWait = 0;        // think time left before the next first tap
@@ -112,6 +120,8 @@ class AutoPlay : public eng::Component {
   float flSinceMenu = 0;
   float flSinceHelp = 0;
   bool blCampaignOver = false;
+  bool blReportPending = false;  // a win waits for the record before onEnd
+  float flSincePending = 0;
 };
 
 // --autoplay: makes the bot (kept across scene loads). When a level ends it prints the JSON line

@@ -1,6 +1,7 @@
 // The shuffle of the normal tiles' faces, the find and shuffle props on the board, and the idle
 // hint of the early levels; and the rule that no shuffle leaves the player without a move: a
-// re-deal always has one when one is possible, and a board no re-deal can save is lost.
+// re-deal always has one when one is possible, and a board no re-deal can save starts the level
+// again for free.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 
 #include "dialogs/DlgManage.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Text.h"
 #include "support/GameWorld.h"
 #include "support/LevelText.h"
 #include "support/LogCapture.h"
@@ -257,37 +259,58 @@ TEST(ShuffleRule, ABoardDealtWithoutAMoveIsShuffledIntoOneBeforeTheClockRuns) {
   }
 }
 
-TEST(ShuffleRule, ABoardNoReDealCanSaveIsLostInsteadOfShuffledForEver) {
+TEST(ShuffleRule, ABoardNoReDealCanSaveSaysSoAndStartsTheLevelAgainForFree) {
   struct Case {
     std::string name;
-    std::string level;  // the pair at (2, 2) and (3, 2) goes first; what is left has no move
+    std::string level;  // the pair at (2, 2) and (3, 2), when there is one, goes first
+    bool pairFirst;
   };
   std::vector<std::string> walled = {Cell(2, 2, 5), Cell(3, 2, 5)};
   for (const auto& c : Walled(6, 6, 7)) walled.push_back(c);
   for (const auto& c : Walled(9, 9, 7)) walled.push_back(c);
+  std::vector<std::string> deadAtStart(walled.begin() + 2, walled.end());
   const std::vector<Case> cases = {
-      {"walled in by stones", Record(walled, 60)},
-      {"all frozen", Record({Cell(2, 2, 5), Cell(3, 2, 5), Cell(6, 6, 7, 9), Cell(7, 6, 7, 9)}, 60)},
+      {"walled in by stones", Record(walled, 60), true},
+      {"all frozen", Record({Cell(2, 2, 5), Cell(3, 2, 5), Cell(6, 6, 7, 9), Cell(7, 6, 7, 9)}, 60), true},
+      {"dealt without a move", Record(deadAtStart, 60), false},
   };
   for (const Case& c : cases) {
     GameWorld w = GameWorld::WithRecord(c.level);
     RecordingDialog* over = AddTestDialog(game::DlgType::GAMEOVER);
-    w.PlayUntilStarted();
-    game::Board& b = *w.board();
+    game::DataManage& record = *game::DataManage::Instance();
+    const int lives = record.GetLifeCount();
     LogCapture log;
-    w.ClearSounds();
-    w.Tap(2, 2);
-    w.Tap(3, 2);
-    w.Step(0.25f);
-    EXPECT_EQ(b._GameType, GameType::GameOver) << c.name;
-    EXPECT_TRUE(log.Contains("no re-deal of the faces can make a move")) << c.name;
-    EXPECT_EQ(CountSound(w, eAudioType::SOUND_LOSE), 1) << c.name;
-    EXPECT_EQ(CountSound(w, eAudioType::SOUND_PROP_RESET), 0) << c.name << ": no shuffle is started";
-    const float left = b.flMaxTime;
+    const eng::Ref<game::Board> first = w.board();
+    if (c.pairFirst) {
+      w.PlayUntilStarted();
+      w.ClearSounds();
+      w.Tap(2, 2);
+      w.Tap(3, 2);
+    }
+    for (int i = 0; i < 600 && !first->IsEndingNoMoreMoves(); ++i) w.Frame();
+    ASSERT_TRUE(first->IsEndingNoMoreMoves()) << c.name;
+    w.Frame();
+    EXPECT_TRUE(log.Contains("no re-deal of the faces can make a move; the level starts again")) << c.name;
+    eng::GameObject* message = w.ui()->gameObject()->Find("objNoMoreMoves");
+    ASSERT_TRUE(message && message->activeInHierarchy()) << c.name;
+    const eng::GameObject* words = message->Find("obj/title/txtTitle");
+    ASSERT_TRUE(words) << c.name;
+    EXPECT_EQ(words->GetComponent<eng::Text>()->text, "No more moves") << c.name;
+    EXPECT_NE(first->_GameType, GameType::GameOver) << c.name;
+    EXPECT_FALSE(first->onShuffle()) << c.name << ": no prop while the message shows";
+    EXPECT_FALSE(first->onFind()) << c.name;
+    const float left = first->flMaxTime;
     w.Step(2);
-    EXPECT_TRUE(over->IsActive()) << c.name;
-    EXPECT_EQ(b.flMaxTime, left) << c.name << ": the clock stopped with the loss";
-    EXPECT_FALSE(b.onShuffle()) << c.name;
+    EXPECT_EQ(first->flMaxTime, left) << c.name << ": the clock stands still";
+    EXPECT_EQ(CountSound(w, eAudioType::SOUND_LOSE), 0) << c.name;
+    EXPECT_EQ(CountSound(w, eAudioType::SOUND_PROP_RESET), 0) << c.name << ": no shuffle is started";
+    EXPECT_FALSE(over->Opened()) << c.name << ": no game over";
+    w.Step(1);
+    EXPECT_FALSE(first) << c.name << ": the scene was loaded again";
+    ASSERT_TRUE(w.board() && w.board()->IsLaidOut()) << c.name;
+    EXPECT_EQ(w.board()->nCurrentLevel, 2) << c.name << ": the same level";
+    EXPECT_EQ(w.board()->flMaxTime, 60) << c.name << ": with its whole clock";
+    EXPECT_EQ(record.GetLifeCount(), lives) << c.name << ": no life is taken";
   }
 }
 

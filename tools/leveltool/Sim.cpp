@@ -133,6 +133,7 @@ Outcome Sim::Play(uint64_t dealSeed, const PlayOptions& o) {
     if (!board) break;
     const game::AutoPlay::Result& now = w.bot->GetResult();
     if (now.shuffles > o.maxShuffles) break;
+    if (now.restarts > 0) break;  // a dead end: the game starts the level again, free
     if (now.pairs != lastPairs) {
       lastPairs = now.pairs;
       sinceProgress = 0;
@@ -143,7 +144,7 @@ Outcome Sim::Play(uint64_t dealSeed, const PlayOptions& o) {
   }
   const game::AutoPlay::Result& r = w.ended ? w.result : w.bot->GetResult();
   out.cleared = w.ended && r.won;
-  out.timedOut = w.ended && !r.won;
+  out.timedOut = (w.ended && !r.won) || r.restarts > 0;
   out.shuffles = r.shuffles;
   out.pairs = r.pairs;
   out.score = r.score;
