@@ -8,7 +8,6 @@
 #include "engine/Engine.h"
 #include "engine/backend/ScriptPlayer.h"
 #include "engine/backend/headless/HeadlessBackend.h"
-#include "engine/backend/headless/RecordingRenderer.h"
 #include "engine/backend/sdl/SdlApp.h"
 #include "engine/core/Random.h"
 #include "engine/input/InputSystem.h"
@@ -34,10 +33,10 @@
 
 namespace {
 
-// Headless: fixed 1/60 s frames; with a script and no --frames, until the script ends.
+// Headless: fixed 1/60 s frames; with a script and no --frames, until the script ends. No
+// renderer: nobody sees these frames, so none of them is turned into a draw list.
 int RunHeadless(eng::Engine& engine, const game::LaunchOptions& options, eng::ScriptPlayer* script) {
   eng::HeadlessBackend backend(engine);
-  eng::RecordingRenderer renderer(engine);
   eng::InputSystem input(engine);
   for (int i = 0; options.frames < 0 || i < options.frames; ++i) {
     if (script) script->Pump(eng::Time::unscaledTime() + backend.frameSeconds());

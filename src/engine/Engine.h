@@ -4,15 +4,17 @@
 //   2. input hooks, in three steps: Input (the backend moves queued events into this frame's
 //      input), Ui (the interface's event system takes the events that land on widgets), World
 //      (the rest reach objects with a collider: tiles)
-//   3. Start of components that have not started
-//   4. Update, then LateUpdate
+//   3. Start of components that have not started and are active and enabled
+//   4. Update, then LateUpdate, of the started components that are active and enabled (the
+//      engine keeps that list as components come and go; it visits no other)
 //   5. tweens
 //   6. tasks (coroutines)
 //   7. messages by name posted in earlier frames
 //   8. requested destroys that are due, then a pending scene load
 //   9. render hooks (the backend draws the state components left behind)
 // The headless backend and the window run this same function; only the source of the frame
-// duration and of input differ.
+// duration and of input differ. Headless frames have no render hook unless a test or a tool
+// asks for the draw list (RecordingRenderer), so no frame builds a list that nobody reads.
 
 #include <deque>
 #include <functional>

@@ -68,6 +68,9 @@ class Component : public Object {
   bool started_ = false;
   bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
   bool destroyRequested_ = false;
+  bool queuedStart_ = false;  // waits in the lifecycle's list of components to start
+  bool running_ = false;      // in the lifecycle's list of components to update
+  uint64_t order_ = 0;        // creation order, which Update follows
   std::vector<std::pair<std::string, MessageMethod>> messages_;
 };
 

@@ -51,8 +51,9 @@ void Lifecycle::EndConstruction() {
 }
 
 void Lifecycle::Attached(Component* c) {
+  c->order_ = ++nextOrder_;
   all_.push_back(c->Id());
-  unstarted_.push_back(c->Id());
+  QueueStart(c);
   if (constructionDepth_ > 0) {
     pendingAwake_.push_back(c->Id());
     return;
@@ -73,13 +74,45 @@ void Lifecycle::Enable(Component* c) {
   if (!c->awoken_ || !c->enabled_ || c->enabledCalled_ || c->destroyRequested_) return;
   if (!c->gameObject_->activeInHierarchy()) return;
   c->enabledCalled_ = true;
+  if (c->started_)
+    AddRunning(c);
+  else
+    QueueStart(c);
   c->OnEnable();
 }
 
 void Lifecycle::Disable(Component* c) {
   if (!c->enabledCalled_) return;
   c->enabledCalled_ = false;
+  RemoveRunning(c);
   c->OnDisable();
+}
+
+void Lifecycle::QueueStart(Component* c) {
+  if (c->started_ || c->queuedStart_) return;
+  c->queuedStart_ = true;
+  unstarted_.push_back(c->Id());
+}
+
+void Lifecycle::AddRunning(Component* c) {
+  if (c->running_) return;
+  c->running_ = true;
+  const auto at = std::lower_bound(running_.begin(), running_.end(), c->order_,
+                                   [](const RunningEntry& e, uint64_t order) { return e.order < order; });
+  const auto index = static_cast<size_t>(at - running_.begin());
+  running_.insert(at, {c->order_, c->Id()});
+  if (walking_ && index <= cursor_) ++cursor_;
+}
+
+void Lifecycle::RemoveRunning(Component* c) {
+  if (!c->running_) return;
+  c->running_ = false;
+  const auto at = std::lower_bound(running_.begin(), running_.end(), c->order_,
+                                   [](const RunningEntry& e, uint64_t order) { return e.order < order; });
+  if (at == running_.end() || at->order != c->order_) return;
+  const auto index = static_cast<size_t>(at - running_.begin());
+  running_.erase(at);
+  if (walking_ && index < cursor_) --cursor_;
 }
 
 void Lifecycle::ActiveChanged(GameObject* go, bool nowActive) {
@@ -118,39 +151,43 @@ void Lifecycle::RequestDestroy(Object* obj, float delay) {
 void Lifecycle::RunStarts() {
   // Components made by a Start join unstarted_ and start next frame. The two lists trade
   // places, so both keep their buffers.
+  // A component that is not active and enabled leaves the list until Enable queues it again.
   std::vector<ObjectId>& batch = starting_;
   batch.clear();
   batch.swap(unstarted_);
   for (ObjectId id : batch) {
     auto* c = static_cast<Component*>(Object::Find(id));
     if (!c || c->started_) continue;
-    if (c->isActiveAndEnabled()) {
-      c->started_ = true;
-      c->Start();
-    } else {
-      unstarted_.push_back(id);
-    }
+    c->queuedStart_ = false;
+    if (!c->isActiveAndEnabled()) continue;
+    c->started_ = true;
+    c->Start();
+    if (c == Object::Find(id) && c->isActiveAndEnabled()) AddRunning(c);
   }
 }
 
-void Lifecycle::RunUpdates() {
-  const size_t n = all_.size();  // components made during Update wait for the next frame
-  for (size_t i = 0; i < n; ++i)
-    if (auto* c = static_cast<Component*>(Object::Find(all_[i])); c && c->started_ && c->isActiveAndEnabled())
+void Lifecycle::RunPass(bool late) {
+  // Components made during the pass have not started, so they wait for the next frame.
+  walking_ = true;
+  for (cursor_ = 0; cursor_ < running_.size(); ++cursor_) {
+    auto* c = static_cast<Component*>(Object::Find(running_[cursor_].id));
+    if (!c || !c->isActiveAndEnabled()) continue;
+    if (late)
+      c->LateUpdate();
+    else
       c->Update();
+  }
+  walking_ = false;
 }
 
-void Lifecycle::RunLateUpdates() {
-  const size_t n = all_.size();
-  for (size_t i = 0; i < n; ++i)
-    if (auto* c = static_cast<Component*>(Object::Find(all_[i])); c && c->started_ && c->isActiveAndEnabled())
-      c->LateUpdate();
-}
+void Lifecycle::RunUpdates() { RunPass(false); }
+void Lifecycle::RunLateUpdates() { RunPass(true); }
 
 void Lifecycle::DestroyTree(GameObject* go) {
   go->destroyRequested_ = true;
-  ForEachComponent(go, true, [](Component* c) {
+  ForEachComponent(go, true, [this](Component* c) {
     c->destroyRequested_ = true;
+    RemoveRunning(c);
     if (c->enabledCalled_) {
       c->enabledCalled_ = false;
       c->OnDisable();
@@ -182,6 +219,7 @@ void Lifecycle::DetachAndDelete(GameObject* go) {
 void Lifecycle::DeleteComponent(Component* c) {
   GameObject* go = c->gameObject_;
   c->destroyRequested_ = true;
+  RemoveRunning(c);
   if (c->enabledCalled_) {
     c->enabledCalled_ = false;
     c->OnDisable();
@@ -235,6 +273,7 @@ void Lifecycle::RunDestroys() {
     auto dead = [](ObjectId id) { return !Object::Alive(id); };
     std::erase_if(all_, dead);
     std::erase_if(unstarted_, dead);
+    std::erase_if(running_, [](const RunningEntry& e) { return !Object::Alive(e.id); });
   }
 }
 
@@ -274,6 +313,7 @@ void Lifecycle::DestroyEverything() {
   destroys_.clear();
   all_.clear();
   unstarted_.clear();
+  running_.clear();
   pendingAwake_.clear();
 }
 

@@ -59,8 +59,26 @@ class Lifecycle {
 
   int constructionDepth_ = 0;
   std::vector<ObjectId> pendingAwake_;
+  void QueueStart(Component* c);
+  void AddRunning(Component* c);
+  void RemoveRunning(Component* c);
+  void RunPass(bool late);
+
   std::vector<ObjectId> all_;        // every component, in creation order
-  std::vector<ObjectId> unstarted_;  // components whose Start has not run
+  // Components that were active and enabled when last seen and have not started; one that is
+  // inactive leaves the list and joins it again when it is enabled.
+  std::vector<ObjectId> unstarted_;
+  // The started components that are active and enabled, in creation order: the only ones
+  // Update and LateUpdate visit. While a pass walks it, `cursor_` is the entry being updated,
+  // kept on it when entries come and go before it.
+  struct RunningEntry {
+    uint64_t order;
+    ObjectId id;
+  };
+  std::vector<RunningEntry> running_;
+  size_t cursor_ = 0;
+  bool walking_ = false;
+  uint64_t nextOrder_ = 0;
   std::vector<ObjectId> starting_;   // the batch RunStarts walks (kept, so a frame allocates nothing)
   std::vector<ObjectId> scratch_;
   struct DestroyRequest {
