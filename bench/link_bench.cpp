@@ -151,13 +151,14 @@ void CountCase(benchmark::State& state, const Ids& ids) {
   Counted(state, [&] { benchmark::DoNotOptimize(m.CountLink()); });
 }
 
-// A board with half its cells dealt (a game midway), for the spread of shapes it needs.
-Ids HalfDealt() {
+// The dealt board with each tile kept at the chance `keep`: half dealt is a game midway, for
+// the spread of shapes it needs; a quarter is a game near its end, with few pairs to test.
+Ids PartlyDealt(float keep, uint64_t seed) {
   Ids ids = FullDealt();
-  eng::Random random(777);
+  eng::Random random(seed);
   for (int x = 1; x <= 11; ++x)
     for (int y = 1; y <= 12; ++y)
-      if (random.Chance(0.5f)) ids[static_cast<size_t>(x)][static_cast<size_t>(y)] = 0;
+      if (random.Chance(1 - keep)) ids[static_cast<size_t>(x)][static_cast<size_t>(y)] = 0;
   return ids;
 }
 
@@ -170,17 +171,19 @@ Ids BoardNumber(int64_t n) {
       return FullOnePicture();
     case 2:
       return CheckerOnePicture();
+    case 3:
+      return PartlyDealt(0.5f, 777);
     default:
-      return HalfDealt();
+      return PartlyDealt(0.25f, 4242);
   }
 }
 const char* BoardName(int64_t n) {
   static const char* const names[] = {"full board", "full board, one picture", "checker, one picture",
-                                      "half dealt"};
+                                      "half dealt", "a quarter dealt"};
   return names[n];
 }
 void Boards(benchmark::internal::Benchmark* b) {
-  for (int n = 0; n < 4; ++n) b->Arg(n);
+  for (int n = 0; n < 5; ++n) b->Arg(n);
 }
 
 bench::LinkCount Answer(const game::ComputerMatch& m, int count) {

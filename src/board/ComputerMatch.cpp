@@ -23,17 +23,26 @@
 // is kept as the hint pair, partner first: the first H with a partner, and its first partner in
 // scan order.
 //
-// CountLink does not test pairs. Whether a path exists does not depend on the order of its
-// ends, so it asks once per tile H which cells it reaches, and reads the partners off that set.
-// The set is built from runs: the maximal stretches of empty cells along a row or a column,
+// CountLink reads the board once into a bit mask per row and per column, and notes which
+// tiles have an empty neighbour (a tile walled in on all four sides links only with a
+// neighbour, which settles most tiles of a crowded board at once). Then it answers each tile H
+// in one of two ways, chosen by how many candidates its picture has, since the cost of one is
+// the number of pairs and the cost of the other is the board:
+//   - few candidates (a dealt board has two to four of a picture): each pair is tested on the
+//     masks, shape by shape, a clear stretch being a mask range. A partner Q before H in scan
+//     order that also makes moves already tested this pair from its side, so its answer is
+//     reused and each such pair is tested once.
+//   - many candidates (one picture over much of the board): the cells H reaches are found at
+//     once, and the partners read off that set.
+// The reach set is built from runs: the maximal stretches of empty cells along a row or a column,
 // each closed at its ends by a tile or by the grid's edge. A path's first segment leaves H into
 // the run next to it (or stops at a neighbouring tile); its second segment runs along the
 // crossing run of any cell of that first run; its third along the crossing run of any cell of
 // the second. Each segment ends at a tile that closes its run, so the tiles H reaches are the
 // neighbours of H and the closing tiles of every run met at depth one, two or three. A run
 // explored once at some depth need not be explored again at that depth or less, so each tile's
-// search touches each run at most a few times. A tile walled in on all four sides reaches only
-// its neighbours, which settles most tiles of a crowded board at once.
+// search touches each run at most a few times. The runs are numbered only when a first tile
+// needs them, so a board of small pictures never pays for them.
 //
 // The answer equals the pair by pair walk (TestLink for every Q against every H) as long as
 // every tile stands on the cell its own point names; while one does not (a grid edited by
@@ -42,9 +51,10 @@
 //
 // Cost. The search runs after every removal, reveal and slide, so it must not allocate: every
 // list is a fixed array or a member list, cleared and refilled. Each public call first copies
-// which cells hold a tile into a flat array (182 cells), so the inner loops read plain bools
-// instead of following object handles. bench/link_bench.cpp compares CountLink with a method
-// testing every pair on occupancy bit masks and with a breadth-first search per pair.
+// which cells hold a tile into flat arrays (182 cells, and the masks), so the inner loops read
+// plain bits instead of following object handles. bench/link_bench.cpp compares CountLink with
+// a method testing every pair on occupancy bit masks and with a breadth-first search per pair,
+// on full, half dealt, quarter dealt and one-picture boards.
 
 #include "board/ComputerMatch.h"
 
@@ -185,9 +195,9 @@ void ComputerMatch::BuildRuns() {
   int n = 0;
   for (int y = 0; y < kShu; ++y)
     for (int x = 0; x < kHeng; ++x) {
-      if (occupied_[static_cast<size_t>(Cell(x, y))]) continue;
+      if (!Free(x, y)) continue;
       const int first = x;
-      while (x + 1 < kHeng && !occupied_[static_cast<size_t>(Cell(x + 1, y))]) ++x;
+      while (x + 1 < kHeng && Free(x + 1, y)) ++x;
       make(across_[static_cast<size_t>(n)], first, x, y, first > 0 ? Cell(first - 1, y) : -1,
            x + 1 < kHeng ? Cell(x + 1, y) : -1);
       for (int i = first; i <= x; ++i) runAcross_[static_cast<size_t>(Cell(i, y))] = static_cast<uint8_t>(n);
@@ -196,9 +206,9 @@ void ComputerMatch::BuildRuns() {
   n = 0;
   for (int x = 0; x < kHeng; ++x)
     for (int y = 0; y < kShu; ++y) {
-      if (occupied_[static_cast<size_t>(Cell(x, y))]) continue;
+      if (!Free(x, y)) continue;
       const int first = y;
-      while (y + 1 < kShu && !occupied_[static_cast<size_t>(Cell(x, y + 1))]) ++y;
+      while (y + 1 < kShu && Free(x, y + 1)) ++y;
       make(down_[static_cast<size_t>(n)], first, y, x, first > 0 ? Cell(x, first - 1) : -1,
            y + 1 < kShu ? Cell(x, y + 1) : -1);
       for (int i = first; i <= y; ++i) runDown_[static_cast<size_t>(Cell(x, i))] = static_cast<uint8_t>(n);
@@ -249,6 +259,58 @@ int ComputerMatch::CountByPairs() {
   return n / 2;
 }
 
+namespace {
+// Bits lo..hi of a line mask, none when lo > hi.
+constexpr uint32_t Span(int lo, int hi) { return lo > hi ? 0u : ((2u << hi) - 1u) & ~((1u << lo) - 1u); }
+constexpr uint32_t Between(int a, int b) { return Span(std::min(a, b) + 1, std::max(a, b) - 1); }
+constexpr uint32_t Through(int a, int b) { return Span(std::min(a, b), std::max(a, b)); }
+// The empty stretch of a line mask on either side of the cell at v (v itself included).
+void Stretch(uint32_t line, int v, int length, int& lo, int& hi) {
+  const uint32_t below = line & ((1u << v) - 1u), above = line >> (v + 1);
+  lo = std::bit_width(below);
+  hi = above ? v + std::countr_zero(above) : length - 1;
+}
+// Picture sizes up to this are tested pair by pair; larger ones by reach sets.
+constexpr int kPairwiseUpTo = 6;
+}  // namespace
+
+void ComputerMatch::FindOpen() {
+  constexpr uint32_t kLine = (1u << kHeng) - 1u;
+  for (int y = 0; y < kShu; ++y) {
+    const uint32_t empty = ~rows_[static_cast<size_t>(y)] & kLine;
+    uint32_t next = (empty << 1) | (empty >> 1);
+    if (y > 0) next |= ~rows_[static_cast<size_t>(y - 1)];
+    if (y + 1 < kShu) next |= ~rows_[static_cast<size_t>(y + 1)];
+    openRows_[static_cast<size_t>(y)] = next & kLine;
+  }
+}
+
+bool ComputerMatch::LinksOnMasks(int q, int h) const {
+  const int px = q / kShu, py = q % kShu, tx = h / kShu, ty = h % kShu;
+  if (std::abs(px - tx) + std::abs(py - ty) == 1) return true;
+  if (Walled(px, py) || Walled(tx, ty)) return false;
+  const uint32_t colP = cols_[static_cast<size_t>(px)], colT = cols_[static_cast<size_t>(tx)];
+  const uint32_t rowP = rows_[static_cast<size_t>(py)], rowT = rows_[static_cast<size_t>(ty)];
+  if (px == tx && !(colP & Between(py, ty))) return true;
+  if (py == ty && !(rowP & Between(px, tx))) return true;
+  if (Free(px, ty) && !(colP & Between(py, ty)) && !(rowT & Between(px, tx))) return true;
+  if (Free(tx, py) && !(rowP & Between(px, tx)) && !(colT & Between(py, ty))) return true;
+  // Two corners: a middle leg down a column both rows' stretches reach, or along a row both
+  // columns' stretches reach, clear from end to end.
+  int lp, hp, lt, ht;
+  Stretch(rowP, px, kHeng, lp, hp);
+  Stretch(rowT, tx, kHeng, lt, ht);
+  const uint32_t down = Through(py, ty);
+  for (int x = std::max(lp, lt), last = std::min(hp, ht); x <= last; ++x)
+    if (!(cols_[static_cast<size_t>(x)] & down)) return true;
+  Stretch(colP, py, kShu, lp, hp);
+  Stretch(colT, ty, kShu, lt, ht);
+  const uint32_t across = Through(px, tx);
+  for (int y = std::max(lp, lt), last = std::min(hp, ht); y <= last; ++y)
+    if (!(rows_[static_cast<size_t>(y)] & across)) return true;
+  return false;
+}
+
 int ComputerMatch::CountLink() {
   lsHintBlock.clear();
   if (++stamp_ == 0) {  // the stamps wrapped: forget every old one
@@ -260,20 +322,27 @@ int ComputerMatch::CountLink() {
   // One pass over the grids. The fast count needs every tile on its own cell and ids that fit
   // the picture table; otherwise the pairs are walked.
   bool fast = true;
-  int slots = 0;
+  int slots = 0, movers = 0;
+  rows_.fill(0);
+  cols_.fill(0);
+  candidate_.fill(-1);
+  mover_.fill(-1);
   for (int x = 0; x < kHeng; ++x)
     for (int y = 0; y < kShu; ++y) {
       const size_t cell = static_cast<size_t>(Cell(x, y));
       const Block* b = (*blocks_)(x, y).Get();
-      block_[cell] = b;
-      occupied_[cell] = b != nullptr;
-      candidate_[cell] = mover_[cell] = -1;
       if (!b) continue;
+      block_[cell] = b;
+      rows_[static_cast<size_t>(y)] |= 1u << x;
+      cols_[static_cast<size_t>(x)] |= 1u << y;
       fast = fast && b->_point._x == x && b->_point._y == y;
       if ((*ice_)(x, y)) continue;
       const int id = b->nBlockId;
       // Stones and shape stones never make a move; everything else does.
-      if (tilecode::CanMakeMove(id)) mover_[cell] = id;
+      if (tilecode::CanMakeMove(id)) {
+        mover_[cell] = id;
+        movers_[static_cast<size_t>(movers++)] = static_cast<int16_t>(cell);
+      }
       if (!b->blTouch) continue;
       candidate_[cell] = id;
       if (id < 0 || id >= static_cast<int>(slotOf_.size())) {
@@ -284,45 +353,75 @@ int ComputerMatch::CountLink() {
       if (slotStamp_[key] != stamp_) {
         slotStamp_[key] = stamp_;
         slotOf_[key] = static_cast<int16_t>(slots);
-        picture_[static_cast<size_t>(slots++)] = {};
+        picture_[static_cast<size_t>(slots)] = {};
+        pictureSize_[static_cast<size_t>(slots++)] = 0;
       }
-      picture_[static_cast<size_t>(slotOf_[key])].Add(static_cast<int>(cell));
+      const size_t slot = static_cast<size_t>(slotOf_[key]);
+      picture_[slot].Add(static_cast<int>(cell));
+      ++pictureSize_[slot];
     }
-  bool anyOpen = false;
-  for (int x = 0; x < kHeng; ++x)
-    for (int y = 0; y < kShu; ++y) {
-      const bool open = (x > 0 && Empty(x - 1, y)) || (x + 1 < kHeng && Empty(x + 1, y)) ||
-                        (y > 0 && Empty(x, y - 1)) || (y + 1 < kShu && Empty(x, y + 1));
-      open_[static_cast<size_t>(Cell(x, y))] = open;
-      anyOpen = anyOpen || open;
-    }
-  if (!fast) return CountByPairs();
-  if (anyOpen) BuildRuns();
+  FindOpen();
+  if (!fast) {
+    for (int x = 0; x < kHeng; ++x)
+      for (int y = 0; y < kShu; ++y) {
+        const size_t cell = static_cast<size_t>(Cell(x, y));
+        occupied_[cell] = !Free(x, y);
+        if (!occupied_[cell]) block_[cell] = nullptr;
+        open_[cell] = !Walled(x, y);
+      }
+    return CountByPairs();
+  }
 
+  bool runs = false;  // built on the first tile that needs them
   int n = 0;
-  for (int h = 0; h < kCells; ++h) {
+  for (int m = 0; m < movers; ++m) {
+    const int h = movers_[static_cast<size_t>(m)];
     const int id = mover_[static_cast<size_t>(h)];
     if (id < 0 || id >= static_cast<int>(slotOf_.size()) || slotStamp_[static_cast<size_t>(id)] != stamp_)
       continue;  // no candidate has its picture
+    const size_t slot = static_cast<size_t>(slotOf_[static_cast<size_t>(id)]);
+    Cells same = picture_[slot];
+    same.w[h >> 6] &= ~(uint64_t{1} << (h & 63));  // never itself
+    if (!(same.w[0] | same.w[1] | same.w[2])) continue;
     const int x = h / kShu, y = h % kShu;
     int first = kCells;  // the partner that comes first in scan order
-    if (!open_[static_cast<size_t>(h)]) {
-      // Walled in: only the four neighbours, each a tile.
+    Cells& linked = linked_[static_cast<size_t>(h)];
+    linked = {};
+    if (Walled(x, y)) {
+      // Only the four neighbours, each a tile.
       const auto partner = [&](int c) {
         if (candidate_[static_cast<size_t>(c)] != id) return;
         ++n;
         first = std::min(first, c);
+        linked.Add(c);
       };
       if (x + 1 < kHeng) partner(h + kShu);
       if (x > 0) partner(h - kShu);
       if (y + 1 < kShu) partner(h + 1);
       if (y > 0) partner(h - 1);
+    } else if (pictureSize_[slot] <= kPairwiseUpTo) {
+      // A partner earlier in scan order that also makes moves had this tile among its own
+      // partners, so its answer is already known.
+      const bool candidate = candidate_[static_cast<size_t>(h)] == id;
+      for (int i = 0; i < 3; ++i)
+        for (uint64_t bits = same.w[i]; bits; bits &= bits - 1) {
+          const int q = i * 64 + std::countr_zero(bits);
+          const bool known = candidate && q < h && mover_[static_cast<size_t>(q)] == id;
+          if (known ? !linked_[static_cast<size_t>(q)].Has(h) : !LinksOnMasks(q, h)) continue;
+          ++n;
+          first = std::min(first, q);
+          linked.Add(q);
+        }
     } else {
+      if (!runs) {
+        BuildRuns();
+        runs = true;
+      }
       Cells reach;
       const auto side = [&](int nx, int ny, bool across) {
         if (!Grid<int>::In(nx, ny)) return;
         const size_t c = static_cast<size_t>(Cell(nx, ny));
-        if (occupied_[c])
+        if (!Free(nx, ny))
           reach.Add(static_cast<int>(c));
         else
           reach |= Reached(across, across ? runAcross_[c] : runDown_[c], 2);
@@ -331,10 +430,8 @@ int ComputerMatch::CountLink() {
       side(x - 1, y, true);
       side(x, y + 1, false);
       side(x, y - 1, false);
-      const Cells& same = picture_[static_cast<size_t>(slotOf_[static_cast<size_t>(id)])];
       for (int i = 0; i < 3; ++i) {
-        uint64_t hit = reach.w[i] & same.w[i];
-        if (i == h >> 6) hit &= ~(uint64_t{1} << (h & 63));  // never itself
+        const uint64_t hit = reach.w[i] & same.w[i];
         if (!hit) continue;
         n += std::popcount(hit);
         first = std::min(first, i * 64 + std::countr_zero(hit));

@@ -56,11 +56,18 @@ class ComputerMatch {
   bool Link(const Block* q, const Block* h);
   int CountByPairs();
   void BuildRuns();
+  // CountLink's pair test on the row and column masks: do the tiles on cells q and h link?
+  bool LinksOnMasks(int q, int h) const;
+  bool Free(int x, int y) const { return !(rows_[static_cast<size_t>(y)] >> x & 1u); }
+  // Fills openRows_ from rows_.
+  void FindOpen();
+  bool Walled(int x, int y) const { return !(openRows_[static_cast<size_t>(y)] >> x & 1u); }
 
   // A set of cells, one bit each (cell = x * 14 + y).
   struct Cells {
     uint64_t w[3] = {0, 0, 0};
     void Add(int c) { w[c >> 6] |= uint64_t{1} << (c & 63); }
+    bool Has(int c) const { return w[c >> 6] >> (c & 63) & 1u; }
     Cells& operator|=(const Cells& o) {
       w[0] |= o.w[0], w[1] |= o.w[1], w[2] |= o.w[2];
       return *this;
@@ -93,6 +100,12 @@ class ComputerMatch {
   std::array<uint8_t, kCells> runAcross_{}, runDown_{};
   std::array<Run, kCells> across_{}, down_{};
   std::array<Cells, kCells> picture_{};  // the candidates of one picture, by slot
+  std::array<int16_t, kCells> pictureSize_{};  // how many candidates, by slot
+  std::array<int16_t, kCells> movers_{};       // the cells of mover_ in scan order
+  std::array<uint32_t, kShu> rows_{};          // bit x: the cell (x, row) holds a tile
+  std::array<uint32_t, kHeng> cols_{};         // bit y: the cell (column, y) holds a tile
+  std::array<uint32_t, kShu> openRows_{};      // bit x: the cell (x, row) has an empty neighbour
+  std::array<Cells, kCells> linked_{};         // a mover's partners found this call, by cell
   std::array<int16_t, 1024> slotOf_{};    // picture id -> slot, valid when stamped this call
   std::array<uint16_t, 1024> slotStamp_{};
   uint16_t stamp_ = 0;

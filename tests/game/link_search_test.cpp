@@ -245,19 +245,22 @@ TEST(LinkSearch, AgreesWithABreadthFirstSearchOnRandomBoards) {
   }
 }
 
-// CountLink finds each tile's reach at once instead of testing pairs; on random boards with
-// ice, face-down cards and several kinds it must give what testing every pair in the game's
-// order gives: the count, and the hint pair (the first tile in scan order with a partner, and
-// its first partner).
+// CountLink finds each tile's reach at once for pictures with many tiles and tests pairs on
+// bit masks for pictures with few; on random boards with ice, face-down cards and few kinds
+// (many tiles each) or many kinds (a handful each) it must give what testing every pair in the
+// game's order gives: the count, and the hint pair (the first tile in scan order with a
+// partner, and its first partner).
 TEST(LinkSearch, CountLinkAgreesWithTestingEveryPairOnRandomBoards) {
-  for (uint64_t seed = 1; seed <= 12; ++seed) {
-    eng::Random random(seed * 7919);
+  for (uint64_t run = 0; run < 24; ++run) {
+    const uint64_t seed = run % 12 + 1;
+    const int kinds = run < 12 ? 5 : 30;
+    eng::Random random(seed * 7919 + run / 12);
     std::vector<std::string> cells;
     const float fill = 0.3f + 0.06f * static_cast<float>(seed % 10);
     for (int x = 1; x <= 11; ++x)
       for (int y = 1; y <= 12; ++y) {
         if (!random.Chance(fill)) continue;
-        const int kind = random.Chance(0.08f) ? 98 : 2 + random.Range(0, 5);
+        const int kind = random.Chance(0.08f) ? 98 : 2 + random.Range(0, kinds);
         const int effect = random.Chance(0.1f) ? 9 : random.Chance(0.08f) ? 2 : 0;  // ice, face-down card
         cells.push_back(Cell(x, y, kind, effect));
       }
@@ -280,9 +283,9 @@ TEST(LinkSearch, CountLinkAgreesWithTestingEveryPairOnRandomBoards) {
             if (hint.empty()) hint = {{qx, qy}, {hx, hy}};
           }
       }
-    EXPECT_EQ(m.CountLink(), linked / 2) << "seed " << seed;
+    EXPECT_EQ(m.CountLink(), linked / 2) << "seed " << seed << ", kinds " << kinds;
     Path got;
     for (const auto& b : m.GetCanLinkBlock()) got.emplace_back(b->GetPoint().x(), b->GetPoint().y());
-    EXPECT_EQ(got, hint) << "seed " << seed;
+    EXPECT_EQ(got, hint) << "seed " << seed << ", kinds " << kinds;
   }
 }
