@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/scene/Template.h"
@@ -78,8 +80,45 @@ std::string DataManage::DiscountDayKey() {
 
 // ---- level progress --------------------------------------------------------------------
 
+namespace {
+// The states of levels 1..799 as last read, each with its key's revision then: the open-level
+// counts (every level start, the menu, the chapter map) read the store again only for a level
+// whose value may have changed since, instead of the whole record each time. Checked by
+// revision, so a write from anywhere (a test, the platform, a deleted record) is seen.
+struct LevelStateCache {
+  int initial = -2;  // the state of an unstored level that the values were read with
+  std::vector<std::string> keys;
+  std::vector<uint64_t> revisions;  // kUnread until read
+  std::vector<int> states;
+  static constexpr uint64_t kUnread = ~uint64_t{0};
+};
+LevelStateCache& LevelStates(int initial, int levels) {
+  static LevelStateCache c;
+  if (c.initial != initial || static_cast<int>(c.keys.size()) != levels + 1) {
+    c.initial = initial;
+    c.keys.assign(static_cast<size_t>(levels + 1), {});
+    c.revisions.assign(c.keys.size(), LevelStateCache::kUnread);
+    c.states.assign(c.keys.size(), initial);
+  }
+  return c;
+}
+}  // namespace
+
 int DataManage::GetLevelState(int nLev) const {
-  const int v = PlayerPrefs::GetInt(LevelStateKey(nLev), nInitLevelStarCount);
+  int v;
+  if (nLev >= 1 && nLev <= m_LevelScanCount) {
+    LevelStateCache& c = LevelStates(nInitLevelStarCount, m_LevelScanCount);
+    const auto i = static_cast<size_t>(nLev);
+    if (c.keys[i].empty()) c.keys[i] = LevelStateKey(nLev);
+    const uint64_t revision = PlayerPrefs::Revision(c.keys[i]);
+    if (revision != c.revisions[i]) {
+      c.states[i] = PlayerPrefs::GetInt(c.keys[i], nInitLevelStarCount);
+      c.revisions[i] = revision;
+    }
+    v = c.states[i];
+  } else {
+    v = PlayerPrefs::GetInt(LevelStateKey(nLev), nInitLevelStarCount);
+  }
   if (v == -1) return nLev == 1 ? 0 : -1;
   return v;
 }

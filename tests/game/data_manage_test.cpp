@@ -1,8 +1,12 @@
-// The player record's hand-over values: the current level and where the menu reopens.
+// The player record's hand-over values: the current level and where the menu reopens; the
+// open-level counts.
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/scene/Scene.h"
+#include "engine/store/PlayerPrefs.h"
 #include "support/GameWorld.h"
 #include "support/LevelText.h"
 
@@ -61,4 +65,31 @@ TEST(CurrentLevel, LayingOutAGameClearsTheLivesOffer) {
   game::DataManage::Instance()->ShowBuyLifeDlg = true;
   w.Frame();
   EXPECT_FALSE(game::DataManage::Instance()->ShowBuyLifeDlg);
+}
+
+// The open-level counts keep the level states they read; a state written any way (the record's
+// own setter, the store directly, the whole store deleted) shows in the next count.
+TEST(OpenLevels, TheCountsFollowEveryWriteOfALevelState) {
+  eng::TestWorld world;
+  eng::PlayerPrefs::DeleteAll();
+  auto* record = eng::GameObject::Create("DataManage")->AddComponent<game::DataManage>();
+  EXPECT_EQ(record->GetAllUnlockLevelCount(), 1) << "level 1 is always open";
+  struct Step {
+    const char* what;
+    std::function<void()> write;
+    int all, chapter2;
+  };
+  const Step steps[] = {
+      {"the record's setter", [&] { record->SetLevelState(2, 0); }, 2, 0},
+      {"a better result", [&] { record->SetLevelState(2, 3); }, 2, 0},
+      {"the store directly", [] { eng::PlayerPrefs::SetInt("LevelState_121", 1); }, 3, 1},
+      {"a level locked again", [] { eng::PlayerPrefs::SetInt("LevelState_002", -1); }, 2, 1},
+      {"the key deleted", [] { eng::PlayerPrefs::DeleteKey("LevelState_121"); }, 1, 0},
+      {"the store deleted", [] { eng::PlayerPrefs::DeleteAll(); }, 1, 0},
+  };
+  for (const Step& s : steps) {
+    s.write();
+    EXPECT_EQ(record->GetAllUnlockLevelCount(), s.all) << s.what;
+    EXPECT_EQ(record->GetPassLevelCount(1), s.chapter2) << s.what;
+  }
 }

@@ -1,5 +1,6 @@
 #include "engine/res/Resources.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -152,9 +153,22 @@ std::optional<std::string> Resources::LoadText(std::string_view path) {
         root.string() + ")");
     return std::nullopt;
   }
-  std::ifstream in(*file, std::ios::binary);
-  std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (!in.is_open() || in.bad()) {
+  // One read of the size the file reports (the level file is a few hundred kilobytes; a
+  // stream read it a byte at a time), then on to the end in case it grew meanwhile.
+  std::FILE* f = std::fopen(file->c_str(), "rb");
+  if (!f) {
+    Log("Resources: cannot read " + file->string());
+    return std::nullopt;
+  }
+  std::error_code ec;
+  const uintmax_t size = fs::file_size(*file, ec);
+  std::string text(ec ? 0 : static_cast<size_t>(size), '\0');
+  text.resize(text.empty() ? 0 : std::fread(text.data(), 1, text.size(), f));
+  char rest[4096];
+  for (size_t n; (n = std::fread(rest, 1, sizeof rest, f)) > 0;) text.append(rest, n);
+  const bool failed = std::ferror(f) != 0;
+  std::fclose(f);
+  if (failed) {
     Log("Resources: cannot read " + file->string());
     return std::nullopt;
   }
