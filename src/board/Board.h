@@ -136,6 +136,13 @@ class Board : public eng::Component {
   void onTime5();  // the video continue
   bool OnPause();
   void OnResume();
+  // Play has begun and the level's result is not decided: the props are spent only then.
+  bool IsInPlay() const { return _GameType == GameType::Start || _GameType == GameType::Pause; }
+  // Something covers the board (a dialog, a video, a purchase panel): the clock, the combo bar
+  // and the ready countdown stand still and no reveal starts, whatever the board is doing, and
+  // all of it goes on from where it stood when the cover goes.
+  void HoldForOverlay(bool blHold);
+  bool IsHeld() const { return blHeld; }
   void OnRestart();
   void OnMenu();
   void OnNext();
@@ -233,6 +240,7 @@ class Board : public eng::Component {
 
   static inline eng::Ref<Board> _instance;
   bool blLaidOut = false;
+  bool blHeld = false;  // see HoldForOverlay
   // A slide ended without handing over to the settling (its tile was destroyed on the way): the
   // next frame continues it.
   bool blSettlePending = false;

@@ -90,6 +90,8 @@ eng::Task Board::HideAllBlock(bool blWait) {
 }
 
 eng::Task Board::ShowAllBlock(bool blWait) {
+  // Nothing turns face-up behind a dialog or a video; the reveal starts once the board shows.
+  co_await eng::WaitUntil([self = this] { return !self->IsHeld(); });
   std::vector<eng::TaskHandle> turns;
   int i = 0;
   for (int x = 1; x <= Heng - 2; ++x)

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -565,6 +566,177 @@ TEST_F(PrefsTest, ABatchReachesTheDiskWholeOrNotAtAll) {
     PlayerPrefs::Close();
     fs::remove_all(folder);
   }
+}
+
+// A disk that refuses writes: a file system of SQLite's own that wraps the default one and,
+// while `full` is set, answers every write of the record's files as a full disk does.
+struct FullDisk {
+  static inline bool full = false;
+  static inline sqlite3_vfs* real = nullptr;
+  static inline sqlite3_vfs vfs{};
+  static inline sqlite3_io_methods methods{};
+  struct File {
+    sqlite3_file base;
+    sqlite3_file* real;  // the default file system's file, allocated after this one
+  };
+  static sqlite3_file* Real(sqlite3_file* f) { return reinterpret_cast<File*>(f)->real; }
+
+  static void Install() {
+    if (real) return;
+    real = sqlite3_vfs_find(nullptr);
+    vfs = *real;
+    vfs.zName = "tilelink-full-disk";
+    vfs.szOsFile = static_cast<int>(sizeof(File)) + real->szOsFile;
+    vfs.xOpen = [](sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {
+      auto* file = reinterpret_cast<File*>(f);
+      file->real = reinterpret_cast<sqlite3_file*>(reinterpret_cast<char*>(f) + sizeof(File));
+      const int rc = real->xOpen(real, name, file->real, flags, outFlags);
+      file->base.pMethods = rc == SQLITE_OK ? Methods(file->real->pMethods) : nullptr;
+      return rc;
+    };
+    sqlite3_vfs_register(&vfs, 1);
+  }
+  static void Uninstall() {
+    if (!real) return;
+    sqlite3_vfs_unregister(&vfs);
+    real = nullptr;
+  }
+  // Every method passes through to the real file; writes fail while the disk is full.
+  static const sqlite3_io_methods* Methods(const sqlite3_io_methods* r) {
+    static const sqlite3_io_methods* from = nullptr;
+    if (from == r) return &methods;
+    from = r;
+    methods = *r;
+    methods.xClose = [](sqlite3_file* f) {
+      sqlite3_file* rf = Real(f);
+      const int rc = rf->pMethods ? rf->pMethods->xClose(rf) : SQLITE_OK;
+      return rc;
+    };
+    methods.xRead = [](sqlite3_file* f, void* b, int n, sqlite3_int64 o) {
+      return Real(f)->pMethods->xRead(Real(f), b, n, o);
+    };
+    methods.xWrite = [](sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
+      return full ? SQLITE_FULL : Real(f)->pMethods->xWrite(Real(f), b, n, o);
+    };
+    methods.xTruncate = [](sqlite3_file* f, sqlite3_int64 n) { return Real(f)->pMethods->xTruncate(Real(f), n); };
+    methods.xSync = [](sqlite3_file* f, int flags) { return Real(f)->pMethods->xSync(Real(f), flags); };
+    methods.xFileSize = [](sqlite3_file* f, sqlite3_int64* n) { return Real(f)->pMethods->xFileSize(Real(f), n); };
+    methods.xLock = [](sqlite3_file* f, int l) { return Real(f)->pMethods->xLock(Real(f), l); };
+    methods.xUnlock = [](sqlite3_file* f, int l) { return Real(f)->pMethods->xUnlock(Real(f), l); };
+    methods.xCheckReservedLock = [](sqlite3_file* f, int* out) {
+      return Real(f)->pMethods->xCheckReservedLock(Real(f), out);
+    };
+    methods.xFileControl = [](sqlite3_file* f, int op, void* arg) {
+      return Real(f)->pMethods->xFileControl(Real(f), op, arg);
+    };
+    methods.xSectorSize = [](sqlite3_file* f) { return Real(f)->pMethods->xSectorSize(Real(f)); };
+    methods.xDeviceCharacteristics = [](sqlite3_file* f) {
+      return Real(f)->pMethods->xDeviceCharacteristics(Real(f));
+    };
+    methods.xShmMap = [](sqlite3_file* f, int pg, int sz, int extend, void volatile** out) {
+      return Real(f)->pMethods->xShmMap(Real(f), pg, sz, extend, out);
+    };
+    methods.xShmLock = [](sqlite3_file* f, int o, int n, int flags) {
+      return Real(f)->pMethods->xShmLock(Real(f), o, n, flags);
+    };
+    methods.xShmBarrier = [](sqlite3_file* f) { Real(f)->pMethods->xShmBarrier(Real(f)); };
+    methods.xShmUnmap = [](sqlite3_file* f, int del) { return Real(f)->pMethods->xShmUnmap(Real(f), del); };
+    methods.xFetch = [](sqlite3_file* f, sqlite3_int64 o, int n, void** p) {
+      return Real(f)->pMethods->xFetch(Real(f), o, n, p);
+    };
+    methods.xUnfetch = [](sqlite3_file* f, sqlite3_int64 o, void* p) {
+      return Real(f)->pMethods->xUnfetch(Real(f), o, p);
+    };
+    return &methods;
+  }
+};
+
+// A database another program holds (a second connection inside BEGIN EXCLUSIVE) or a full disk
+// refuses the record's writes. A write then gives up at once instead of holding the game still
+// for seconds, keeps its value, and is saved whole by a later try once the disk takes writes.
+TEST_F(PrefsTest, AWriteTheDiskRefusesKeepsItsValueAndIsSavedWholeLater) {
+  struct Case {
+    const char* name;
+    bool blLocked;  // else the disk is full
+  };
+  for (const Case c : {Case{"database held by another program", true}, Case{"disk full", false}}) {
+    SCOPED_TRACE(c.name);
+    const fs::path folder = FreshTempFolder("refused");
+    if (!c.blLocked) FullDisk::Install();
+    ASSERT_TRUE(PlayerPrefs::Open(folder));
+    PlayerPrefs::SetInt("coin_count_key", 1500);
+    ASSERT_TRUE(PlayerPrefs::Saved());
+    sqlite3* other = nullptr;
+    if (c.blLocked) {
+      ASSERT_EQ(sqlite3_open((folder / "prefs.db").c_str(), &other), SQLITE_OK);
+      ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    } else {
+      FullDisk::full = true;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    {
+      PlayerPrefs::Batch batch;
+      PlayerPrefs::SetInt("coin_count_key", 2500);
+      PlayerPrefs::SetFloat("buy_dollar_count_key", 0.99f);
+    }
+    PlayerPrefs::SetInt("OncePayUser", 1);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500))
+        << "two refused commits must not wait for the other program";
+    EXPECT_EQ(PlayerPrefs::GetInt("coin_count_key"), 2500) << "the value reads back meanwhile";
+    EXPECT_FALSE(PlayerPrefs::Saved());
+    for (int i = 0; i < 100; ++i) PlayerPrefs::Retry();
+    EXPECT_FALSE(PlayerPrefs::Saved()) << "still refused";
+
+    if (other) {
+      sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+      sqlite3_close(other);
+    }
+    FullDisk::full = false;
+    for (int i = 0; i < 64 && !PlayerPrefs::Saved(); ++i) PlayerPrefs::Retry();
+    EXPECT_TRUE(PlayerPrefs::Saved()) << "saved within the longest gap between tries";
+    PlayerPrefs::Close();
+    FullDisk::Uninstall();
+    ASSERT_TRUE(PlayerPrefs::Open(folder));
+    EXPECT_EQ(PlayerPrefs::GetInt("coin_count_key"), 2500);
+    EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("buy_dollar_count_key"), 0.99f);
+    EXPECT_EQ(PlayerPrefs::GetInt("OncePayUser"), 1);
+    PlayerPrefs::Close();
+    fs::remove_all(folder);
+  }
+}
+
+// A refused batch that never got saved (the process was killed) leaves nothing of itself on disk.
+TEST_F(PrefsTest, ARefusedBatchKilledBeforeItIsSavedLeavesNoneOfItsWrites) {
+  const fs::path folder = FreshTempFolder("refusedkill");
+  ASSERT_TRUE(PlayerPrefs::Open(folder));
+  PlayerPrefs::SetInt("before", 1);
+  PlayerPrefs::Close();
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open((folder / "prefs.db").c_str(), &other), SQLITE_OK);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (!PlayerPrefs::Open(folder)) _exit(3);
+    if (sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK) _exit(4);
+    {
+      PlayerPrefs::Batch batch;
+      PlayerPrefs::SetInt("coin_count_key", 2500);
+      PlayerPrefs::SetInt("life_count_key", 5);
+    }
+    PlayerPrefs::SetInt("after", 1);
+    raise(SIGKILL);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+  sqlite3_close(other);
+  ASSERT_TRUE(PlayerPrefs::Open(folder));
+  EXPECT_EQ(PlayerPrefs::GetInt("before"), 1);
+  EXPECT_FALSE(PlayerPrefs::HasKey("coin_count_key"));
+  EXPECT_FALSE(PlayerPrefs::HasKey("life_count_key"));
+  EXPECT_FALSE(PlayerPrefs::HasKey("after"));
+  PlayerPrefs::Close();
+  fs::remove_all(folder);
 }
 
 TEST(PlayerPrefsFolder, DefaultFolderFollowsXdgThenHome) {

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <functional>
 #include <limits>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <system_error>
@@ -28,7 +29,25 @@ constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "
     "ival INTEGER, fval REAL, sval TEXT) WITHOUT ROWID";
 
+// One value as the record holds it. kind 0: the key exists but its value reads as no type
+// (written by someone else in a form we do not read), so every getter gives its default.
+struct Value {
+  int kind = 0;
+  int64_t i = 0;
+  double f = 0;
+  std::string s;
+};
+
 struct Store {
+  // The whole record, read once when the store opens: every read is served from here, and a
+  // write changes it at once, so a write the disk refuses still reads back for the rest of the
+  // run while it waits in `pending` for a later commit.
+  std::map<std::string, Value, std::less<>> values;
+  // Writes not yet committed: the new value, or none for a deleted key.
+  std::map<std::string, std::optional<Value>, std::less<>> pending;
+  bool pendingDeleteAll = false;  // every key was deleted after the last commit
+  int retryIn = 0;                // frames until the next Retry() tries again
+  int retryGap = 1;               // frames between tries, doubled after each failed one
   sqlite3* db = nullptr;
   sqlite3_stmt* get = nullptr;
   sqlite3_stmt* set = nullptr;
@@ -36,16 +55,21 @@ struct Store {
   sqlite3_stmt* del = nullptr;
   sqlite3_stmt* delAll = nullptr;
   fs::path file;           // empty for the in-memory store
+  fs::path folder;         // given to Open(), kept while the store falls back to memory
   bool openTried = false;  // Open() ran, or the lazy in-memory store was made, since the last Close()
   bool failing = false;    // the last statement failed; keeps a broken disk from flooding the log
   bool readOnly = false;   // values copied from a record that cannot be written
   int batchDepth = 0;      // Batch scopes open
-  bool inBatch = false;    // the outermost Batch began a transaction
+
+  bool Unsaved() const { return pendingDeleteAll || !pending.empty(); }
 
   void Close(bool checkpoint = true) {
-    if (db && inBatch) sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    inBatch = false;
     batchDepth = 0;
+    values.clear();
+    pending.clear();
+    pendingDeleteAll = false;
+    retryIn = 0;
+    retryGap = 1;
     for (sqlite3_stmt** st : {&get, &set, &has, &del, &delAll}) {
       sqlite3_finalize(*st);
       *st = nullptr;
@@ -160,6 +184,10 @@ std::optional<std::string> SchemaProblem(sqlite3* db, int& rc) {
   if (!impostor.empty()) return "prefs is a " + impostor + ", not a table";
   if (ours == "0") {
     if (others != "0") return "holds other tables but no prefs table";
+    // A schema that never changed is a new database; one whose table was dropped held a record.
+    std::string version;
+    rc = QueryText(db, "PRAGMA schema_version", version);
+    if (rc == SQLITE_OK && version != "0") return "its prefs table is gone";
     return std::nullopt;  // a new, empty database
   }
   std::string columns;
@@ -174,12 +202,46 @@ std::optional<std::string> SchemaProblem(sqlite3* db, int& rc) {
   return std::nullopt;
 }
 
+constexpr int kOpenWaitMs = 3000;   // at start-up and exit, for another program's write to end
+constexpr int kWriteWaitMs = 4;     // during play: well inside a frame
+constexpr int kMaxRetryGap = 32;    // frames between tries of writes the disk refused
+
+// Reads every value of the store's database into its map.
+int LoadValues(Store& s) {
+  s.values.clear();
+  sqlite3_stmt* st = nullptr;
+  int rc = sqlite3_prepare_v2(s.db, "SELECT key, kind, ival, fval, sval FROM prefs", -1, &st, nullptr);
+  while (rc == SQLITE_OK && (rc = sqlite3_step(st)) == SQLITE_ROW) {
+    const auto* k = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    std::string key(k ? k : "", static_cast<size_t>(sqlite3_column_bytes(st, 0)));
+    Value v;
+    const int kind = sqlite3_column_int(st, 1);
+    if (kind == kInt && sqlite3_column_type(st, 2) == SQLITE_INTEGER) {
+      v.kind = kInt;
+      v.i = sqlite3_column_int64(st, 2);
+    } else if (kind == kFloat) {
+      v.kind = kFloat;
+      // SQLite stores NaN as NULL.
+      v.f = sqlite3_column_type(st, 3) == SQLITE_NULL ? std::numeric_limits<double>::quiet_NaN()
+                                                      : sqlite3_column_double(st, 3);
+    } else if (kind == kString && sqlite3_column_type(st, 4) != SQLITE_NULL) {
+      v.kind = kString;
+      const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, 4));
+      v.s.assign(t ? t : "", static_cast<size_t>(sqlite3_column_bytes(st, 4)));
+    }
+    s.values.insert_or_assign(std::move(key), std::move(v));
+    rc = SQLITE_OK;
+  }
+  sqlite3_finalize(st);
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
 Attempt TryOpen(Store& s, const fs::path& file) {
   const bool onDisk = !file.empty();
   const std::string name = onDisk ? file.string() : ":memory:";
   int rc = sqlite3_open_v2(name.c_str(), &s.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) return Fail(s.db, rc, "open");
-  sqlite3_busy_timeout(s.db, 3000);
+  sqlite3_busy_timeout(s.db, kOpenWaitMs);
   // SQLite quietly opens a file it may not write for reading only; every later write would fail.
   if (sqlite3_db_readonly(s.db, "main") == 1)
     return {Outcome::kUnavailable, "the file is read-only for this user"};
@@ -221,6 +283,11 @@ Attempt TryOpen(Store& s, const fs::path& file) {
     rc = sqlite3_prepare_v3(s.db, sql, -1, SQLITE_PREPARE_PERSISTENT, st, nullptr);
     if (rc != SQLITE_OK) return Fail(s.db, rc, "prepare", true);
   }
+  rc = LoadValues(s);
+  if (rc != SQLITE_OK) return Fail(s.db, rc, "reading the values");
+  // From here on a write that finds the database busy gives up within a frame and is tried
+  // again on a later one, instead of holding the game still.
+  sqlite3_busy_timeout(s.db, kWriteWaitMs);
   s.file = file;
   return {};
 }
@@ -385,26 +452,80 @@ std::atomic<uint64_t>& KeyRevision(std::string_view key) {
 void Changed() { Revisions().store.fetch_add(1, std::memory_order_release); }
 void Changed(std::string_view key) { KeyRevision(key).fetch_add(1, std::memory_order_release); }
 
-// Steps the get statement for `key`; true with the row current when it exists with `kind`.
-bool FindRow(Store& s, std::string_view key, ValueKind kind) {
-  int rc = BindText(s.get, 1, key);
-  if (rc == SQLITE_OK) rc = sqlite3_step(s.get);
-  Report(s, rc, "reading", key);
-  return rc == SQLITE_ROW && sqlite3_column_int(s.get, 0) == kind;
+int BindValue(sqlite3_stmt* st, const Value& v) {
+  switch (v.kind) {
+    case kInt: return sqlite3_bind_int64(st, 3, v.i);
+    case kFloat: return sqlite3_bind_double(st, 4, v.f);
+    case kString: return BindText(st, 5, v.s);
+    default: return SQLITE_OK;
+  }
 }
 
-template <class BindValue>
-void Write(std::string_view key, ValueKind kind, BindValue bindValue) {
+// Commits every pending write in one transaction, so each batch among them reaches the disk
+// whole or not at all. When the database is busy with another program or the disk is full,
+// the writes stay pending (their values already read back) for a later try.
+bool Commit(Store& s) {
+  if (!s.Unsaved()) return true;
+  if (!s.db) return false;
+  int rc = sqlite3_exec(s.db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  std::string_view what = "a batch of writes";
+  if (rc == SQLITE_OK && s.pendingDeleteAll) {
+    StatementUse use(s.delAll);
+    rc = sqlite3_step(s.delAll);
+    rc = rc == SQLITE_DONE ? SQLITE_OK : rc;
+    what = "all keys";
+  }
+  for (const auto& [key, value] : s.pending) {
+    if (rc != SQLITE_OK) break;
+    if (s.pending.size() == 1) what = key;
+    sqlite3_stmt* st = value ? s.set : s.del;
+    StatementUse use(st);
+    rc = BindText(st, 1, key);
+    if (rc == SQLITE_OK && value) rc = sqlite3_bind_int(st, 2, value->kind);
+    if (rc == SQLITE_OK && value) rc = BindValue(st, *value);
+    if (rc == SQLITE_OK) rc = sqlite3_step(st);
+    rc = rc == SQLITE_DONE ? SQLITE_OK : rc;
+  }
+  if (rc == SQLITE_OK) rc = sqlite3_exec(s.db, "COMMIT", nullptr, nullptr, nullptr);
+  Report(s, rc, "writing", what);
+  if (rc != SQLITE_OK) {
+    if (!sqlite3_get_autocommit(s.db)) sqlite3_exec(s.db, "ROLLBACK", nullptr, nullptr, nullptr);
+    s.retryIn = s.retryGap;
+    s.retryGap = std::min(s.retryGap * 2, kMaxRetryGap);
+    return false;
+  }
+  s.pending.clear();
+  s.pendingDeleteAll = false;
+  s.retryIn = 0;
+  s.retryGap = 1;
+  return true;
+}
+
+// Before the store closes: pending writes get one last try, allowed to wait as at start-up.
+void CommitBeforeClosing(Store& s) {
+  if (!s.db || !s.Unsaved()) return;
+  s.batchDepth = 0;
+  sqlite3_busy_timeout(s.db, kOpenWaitMs);
+  if (!Commit(s)) Log("PlayerPrefs: closing with writes the disk did not take; they are lost");
+}
+
+const Value* Find(Store& s, std::string_view key, ValueKind kind) {
+  const auto it = s.values.find(key);
+  return it != s.values.end() && it->second.kind == kind ? &it->second : nullptr;
+}
+
+void Write(std::string_view key, std::optional<Value> value) {
   std::lock_guard lock(Mutex());
   Store& s = TheStore();
   Changed(key);
   if (!Ready(s)) return;
-  StatementUse use(s.set);
-  int rc = BindText(s.set, 1, key);
-  if (rc == SQLITE_OK) rc = sqlite3_bind_int(s.set, 2, kind);
-  if (rc == SQLITE_OK) rc = bindValue(s.set);
-  if (rc == SQLITE_OK) rc = sqlite3_step(s.set);
-  Report(s, rc, "writing", key);
+  if (value) {
+    s.values.insert_or_assign(std::string(key), *value);
+  } else if (const auto it = s.values.find(key); it != s.values.end()) {
+    s.values.erase(it);
+  }
+  s.pending.insert_or_assign(std::string(key), std::move(value));
+  if (s.batchDepth == 0) Commit(s);
 }
 
 }  // namespace
@@ -413,9 +534,11 @@ bool PlayerPrefs::Open(const fs::path& folder) {
   std::lock_guard lock(Mutex());
   Store& s = TheStore();
   Changed();
+  CommitBeforeClosing(s);
   s.Close();
   s.openTried = true;
   s.failing = false;
+  s.folder = folder;
 
   std::error_code ec;
   fs::create_directories(folder, ec);
@@ -439,8 +562,12 @@ bool PlayerPrefs::Open(const fs::path& folder) {
     const Attempt r = OpenForReading(reader, file);
     if (r.outcome == Outcome::kOk) {
       OpenInMemory(s);
-      const Attempt copied = s.db ? CopyValues(s, reader) : Attempt{Outcome::kUnavailable, "no memory store"};
+      Attempt copied = s.db ? CopyValues(s, reader) : Attempt{Outcome::kUnavailable, "no memory store"};
       sqlite3_close(reader);
+      if (copied.outcome == Outcome::kOk) {
+        const int rc = LoadValues(s);
+        if (rc != SQLITE_OK) copied = Fail(s.db, rc, "reading the values");
+      }
       if (copied.outcome == Outcome::kOk) {
         s.readOnly = true;
         Log("PlayerPrefs: cannot write " + file.string() + " (" + a.why +
@@ -480,7 +607,9 @@ void PlayerPrefs::Close() {
   std::lock_guard lock(Mutex());
   Store& s = TheStore();
   Changed();
+  CommitBeforeClosing(s);
   s.Close();
+  s.folder.clear();
   s.openTried = false;
   s.failing = false;
 }
@@ -501,6 +630,11 @@ bool PlayerPrefs::IsReadOnly() {
   return TheStore().readOnly;
 }
 
+fs::path PlayerPrefs::Folder() {
+  std::lock_guard lock(Mutex());
+  return TheStore().folder;
+}
+
 fs::path PlayerPrefs::FilePath() {
   std::lock_guard lock(Mutex());
   return TheStore().file;
@@ -510,97 +644,78 @@ int PlayerPrefs::GetInt(std::string_view key, int defaultValue) {
   std::lock_guard lock(Mutex());
   Store& s = TheStore();
   if (!Ready(s)) return defaultValue;
-  StatementUse use(s.get);
-  if (!FindRow(s, key, kInt) || sqlite3_column_type(s.get, 1) != SQLITE_INTEGER) return defaultValue;
-  const sqlite3_int64 v = sqlite3_column_int64(s.get, 1);
-  return v < INT_MIN || v > INT_MAX ? defaultValue : static_cast<int>(v);
+  const Value* v = Find(s, key, kInt);
+  return !v || v->i < INT_MIN || v->i > INT_MAX ? defaultValue : static_cast<int>(v->i);
 }
 
-void PlayerPrefs::SetInt(std::string_view key, int value) {
-  Write(key, kInt, [value](sqlite3_stmt* st) { return sqlite3_bind_int(st, 3, value); });
-}
+void PlayerPrefs::SetInt(std::string_view key, int value) { Write(key, Value{kInt, value, 0, {}}); }
 
 float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) {
   std::lock_guard lock(Mutex());
   Store& s = TheStore();
   if (!Ready(s)) return defaultValue;
-  StatementUse use(s.get);
-  if (!FindRow(s, key, kFloat)) return defaultValue;
-  // SQLite stores NaN as NULL.
-  if (sqlite3_column_type(s.get, 2) == SQLITE_NULL) return std::numeric_limits<float>::quiet_NaN();
-  return static_cast<float>(sqlite3_column_double(s.get, 2));
+  const Value* v = Find(s, key, kFloat);
+  return v ? static_cast<float>(v->f) : defaultValue;
 }
 
-void PlayerPrefs::SetFloat(std::string_view key, float value) {
-  Write(key, kFloat, [value](sqlite3_stmt* st) { return sqlite3_bind_double(st, 4, value); });
-}
+void PlayerPrefs::SetFloat(std::string_view key, float value) { Write(key, Value{kFloat, 0, value, {}}); }
 
 std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) {
   std::lock_guard lock(Mutex());
   Store& s = TheStore();
   if (!Ready(s)) return std::string(defaultValue);
-  StatementUse use(s.get);
-  if (!FindRow(s, key, kString)) return std::string(defaultValue);
-  const unsigned char* text = sqlite3_column_text(s.get, 3);
-  if (!text) return std::string(defaultValue);
-  return std::string(reinterpret_cast<const char*>(text),
-                     static_cast<size_t>(sqlite3_column_bytes(s.get, 3)));
+  const Value* v = Find(s, key, kString);
+  return v ? v->s : std::string(defaultValue);
 }
 
 void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
-  Write(key, kString, [value](sqlite3_stmt* st) { return BindText(st, 5, value); });
+  Write(key, Value{kString, 0, 0, std::string(value)});
 }
 
 bool PlayerPrefs::HasKey(std::string_view key) {
   std::lock_guard lock(Mutex());
   Store& s = TheStore();
   if (!Ready(s)) return false;
-  StatementUse use(s.has);
-  int rc = BindText(s.has, 1, key);
-  if (rc == SQLITE_OK) rc = sqlite3_step(s.has);
-  Report(s, rc, "looking up", key);
-  return rc == SQLITE_ROW;
+  return s.values.find(key) != s.values.end();
 }
 
-void PlayerPrefs::DeleteKey(std::string_view key) {
-  std::lock_guard lock(Mutex());
-  Store& s = TheStore();
-  Changed(key);
-  if (!Ready(s)) return;
-  StatementUse use(s.del);
-  int rc = BindText(s.del, 1, key);
-  if (rc == SQLITE_OK) rc = sqlite3_step(s.del);
-  Report(s, rc, "deleting", key);
-}
+void PlayerPrefs::DeleteKey(std::string_view key) { Write(key, std::nullopt); }
 
 void PlayerPrefs::DeleteAll() {
   std::lock_guard lock(Mutex());
   Store& s = TheStore();
   Changed();
   if (!Ready(s)) return;
-  StatementUse use(s.delAll);
-  Report(s, sqlite3_step(s.delAll), "deleting", "all keys");
+  s.values.clear();
+  s.pending.clear();
+  s.pendingDeleteAll = true;
+  if (s.batchDepth == 0) Commit(s);
+}
+
+void PlayerPrefs::Retry() {
+  std::lock_guard lock(Mutex());
+  Store& s = TheStore();
+  if (!s.db || !s.Unsaved() || s.batchDepth > 0) return;
+  if (--s.retryIn > 0) return;
+  Commit(s);
+}
+
+bool PlayerPrefs::Saved() {
+  std::lock_guard lock(Mutex());
+  const Store& s = TheStore();
+  return s.db && !s.file.empty() && !s.Unsaved();
 }
 
 PlayerPrefs::Batch::Batch() {
   std::lock_guard lock(Mutex());
-  Store& s = TheStore();
-  if (s.batchDepth++ > 0 || !Ready(s)) return;
-  const int rc = sqlite3_exec(s.db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-  s.inBatch = rc == SQLITE_OK;
-  Report(s, rc, "starting", "a batch of writes");
+  ++TheStore().batchDepth;
 }
 
 PlayerPrefs::Batch::~Batch() {
   std::lock_guard lock(Mutex());
   Store& s = TheStore();
-  if (s.batchDepth == 0 || --s.batchDepth > 0 || !s.inBatch) return;  // a Close() ended it early
-  s.inBatch = false;
-  const int rc = sqlite3_exec(s.db, "COMMIT", nullptr, nullptr, nullptr);
-  Report(s, rc, "committing", "a batch of writes");
-  if (rc == SQLITE_OK) return;
-  sqlite3_exec(s.db, "ROLLBACK", nullptr, nullptr, nullptr);
-  Changed();  // the batch's writes are undone
+  if (s.batchDepth == 0 || --s.batchDepth > 0) return;  // a Close() ended it early
+  Commit(s);
 }
 
 uint64_t PlayerPrefs::Revision(std::string_view key) {
