@@ -35,21 +35,12 @@ void DiscountStoreDlg::onBuy() {
   const eng::Ref<DiscountStoreDlg> self = this;
   events->onBuy(
       kDiscountProduct,
-      [self, request](int reported) {
+      [self, request](int) {
+        // The receiver has granted the bundle already; an offer closed meanwhile shows nothing.
         DiscountStoreDlg* dlg = self.Get();
-        if (!dlg) return;
-        if (!dlg->blPending || request != dlg->nRequest) {
-          eng::Log("DiscountStoreDlg: a purchase answer for no purchase in progress; nothing granted");
-          return;
-        }
-        if (reported != kDiscountProduct) {
-          eng::Log("DiscountStoreDlg: the plug-in reported product " + std::to_string(reported) +
-                   ", not the bundle; nothing granted");
-          return;
-        }
+        if (!dlg || !dlg->blPending || request != dlg->nRequest) return;
         dlg->blPending = false;
         OrvanAdSDK::AdjustTrackEvent(std::string(AdjustToken::kShopPurchasePaid[kDiscountProduct]));
-        GrantProduct(kDiscountProduct);
         if (DlgManage* reg = DlgManage::Instance()) reg->ShowDlg(DlgType::DISCOUNTSTORE, false, true, true);
       },
       [self, request](int code) {

@@ -1,7 +1,7 @@
 #pragma once
 // The one-off discount bundle (product 6): 12000 coins, 120 hours of unlimited lives, 5 find and
-// 5 shuffle props for 4.99. Granted only when the plug-in reports product 6 complete for a press
-// of the buy button; once bought it is never offered again.
+// 5 shuffle props for 4.99. The receiver (EventManage) grants it when the plug-in reports
+// product 6 complete; once bought it is never offered again.
 
 #include "dialogs/PopDlgBase.h"
 #include "engine/ui/Button.h"

@@ -29,6 +29,7 @@ ShopDialogs* BuildShopDialogs(eng::GameObject* canvas, bool blInGame) {
   // The offer shows the shop's failure dialogs (made last, so they draw above both).
   offer->buyFailedByCancelDlg = shop->buyFailedByCancelDlg;
   offer->buyFailedByNoConnectDlg = shop->buyFailedByNoConnectDlg;
+  BuildPurchaseNotice(canvas);  // made last, so it draws above every dialog
   return set;
 }
 

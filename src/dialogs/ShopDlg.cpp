@@ -8,6 +8,7 @@
 #include "dialogs/DialogKit.h"
 #include "dialogs/DlgManage.h"
 #include "engine/core/Log.h"
+#include "engine/store/PlayerPrefs.h"
 #include "engine/time/Time.h"
 #include "engine/ui/RectTransform.h"
 #include "platform/AdjustTokens.h"
@@ -22,6 +23,7 @@ void GrantProduct(int nIndex) {
   DataManage* record = DataManage::Instance();
   if (!record) return;
   const PriceTable& row = kProducts[nIndex];
+  eng::PlayerPrefs::Batch batch;  // every part of the product, or none of it
   record->SetLifeFull();
   record->SetFullLifeEndDate(row.LifeHourCount);
   record->SetCoinCount(row.CoinCount);
@@ -108,19 +110,12 @@ void ShopDlg::onBuy(int nIndex) {
 }
 
 void ShopDlg::Complete(int nPressed, int nReported, unsigned request) {
-  if (request != nRequest || nPending < 0) {
-    eng::Log("ShopDlg: a purchase answer for no purchase in progress; nothing granted");
-    return;
-  }
-  if (nReported < 0 || nReported >= static_cast<int>(lsPriceTable.size())) {
-    eng::Log("ShopDlg: the plug-in reported product " + std::to_string(nReported) +
-             ", which the shop does not sell; nothing granted");
-    return;  // still waiting: a proper answer may follow
-  }
+  // The receiver has granted pack nReported already; a shop closed meanwhile has nothing to show.
+  (void)nReported;
+  if (request != nRequest || nPending < 0) return;
   nPending = -1;
   ShowLoad(false);
   OrvanAdSDK::AdjustTrackEvent(std::string(AdjustToken::kShopPurchasePaid[static_cast<size_t>(nPressed)]));
-  GrantProduct(nReported);
   if (actionBuyComplete) actionBuyComplete();
   if (DlgManage* dlg = DlgManage::Instance()) dlg->ShowDlg(DlgType::SHOP, false, true, true);
 }
@@ -136,6 +131,27 @@ void ShopDlg::onClose() {
   if (!IsActive() || IsMoving()) return;
   dlgkit::Play(eAudioType::SOUND_BUTTON);
   if (DlgManage* dlg = DlgManage::Instance()) dlg->ShowDlg(DlgType::SHOP, false, true, true);
+}
+
+// ---------------------------------------------------------------- PurchaseNotice
+
+void PurchaseNotice::Start() {
+  if (blStarted) return;
+  blStarted = true;
+  // Only what comes to tell from now on: a notice seen in an earlier scene is not shown again.
+  if (const EventManage* events = EventManage::Instance()) nSeen = events->nNotice;
+  dlgkit::Wire(btOk, [this] {
+    dlgkit::Play(eAudioType::SOUND_BUTTON);
+    dlgkit::SetShown(objPanel.Get(), false);
+  });
+}
+
+void PurchaseNotice::Update() {
+  const EventManage* events = EventManage::Instance();
+  if (!events || events->nNotice == nSeen) return;
+  nSeen = events->nNotice;
+  dlgkit::SetText(txtNotice, events->strNotice);
+  dlgkit::SetShown(objPanel.Get(), true);
 }
 
 ShopDlg* dlgkit::OpenShop(std::function<void()> onBought) {
@@ -206,6 +222,18 @@ ShopDlg* BuildShopDlg(GameObject* parent) {
   dlg->buyFailedByCancelDlg = BuildBuyFailedByCancelDlg(parent);
   dlg->buyFailedByNoConnectDlg = BuildBuyFailedByNoConnectDlg(parent);
   return dlg;
+}
+
+PurchaseNotice* BuildPurchaseNotice(GameObject* parent) {
+  GameObject* holder = GameObject::Create("PurchaseNotice", parent);
+  auto* notice = holder->AddComponent<PurchaseNotice>();
+  const DialogParts d = MakeDialog(holder, "objNotice", {940, 860});
+  MakeTitle(d.panel, "Purchase safe");
+  eng::Text* text = Ink(d.panel, "txtNotice", "", {0, 60}, {820, 440}, 44);
+  notice->txtNotice = text;
+  notice->btOk = MakeButton(d.panel, "btOk", "button_green", "OK", {0, -300}, {380, 150});
+  notice->objPanel = d.root;
+  return notice;
 }
 
 }  // namespace game

@@ -1,8 +1,9 @@
 #pragma once
 // The coin shop: six packs of coins and unlimited-lives time sold for real money through the
-// platform plug-in. A pack is granted only when the plug-in reports the purchase complete, by
-// the product index it reports, and only once per press of a pack button. A cancelled or
-// failed purchase grants nothing, leaves the shop open and shows the matching failure dialog.
+// platform plug-in. The receiver (EventManage) grants a pack when the plug-in reports the
+// purchase complete, by the product it reports, also when the shop was closed meanwhile; the
+// shop then refreshes and closes if it still waits for that answer. A cancelled or failed
+// purchase grants nothing, leaves the shop open and shows the matching failure dialog.
 // Screens that show counters hand the shop a callback (setBuyCompleteAction) to refresh them.
 
 #include <functional>
@@ -12,6 +13,7 @@
 #include "engine/scene/Component.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 namespace game {
 
@@ -73,8 +75,26 @@ class ShopDlg : public PopDlgBase {
 
   bool blStarted = false;
   int nPending = -1;      // the pack whose answer is awaited, or -1
-  unsigned nRequest = 0;  // numbers the purchases, so a stale or repeated answer grants nothing
+  unsigned nRequest = 0;  // numbers the purchases, so a stale or repeated answer changes nothing here
 };
+
+// Tells the player, over whatever shows, what the receiver has to say about a purchase not yet
+// saved (EventManage::strNotice), each time it has something new; its OK button hides it.
+class PurchaseNotice : public eng::Component {
+ public:
+  eng::Ref<eng::GameObject> objPanel;
+  eng::Ref<eng::Text> txtNotice;
+  eng::Ref<eng::Button> btOk;
+  void Start() override;
+  void Update() override;
+
+ private:
+  unsigned nSeen = 0;
+  bool blStarted = false;
+};
+
+// The notice laid out for the 1080 x 1920 canvas under `parent`, its panel hidden.
+PurchaseNotice* BuildPurchaseNotice(eng::GameObject* parent);
 
 // Grants product `nIndex` (0-6) to the record: full lives, the unlimited-lives hours, the
 // coins, the money spent, and for the bundle its props and the offer marked bought.

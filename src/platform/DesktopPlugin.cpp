@@ -1,10 +1,16 @@
 #include "platform/DesktopPlugin.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <array>
+#include <chrono>
+#include <fstream>
 #include <memory>
 #include <string_view>
 
 #include "engine/core/Log.h"
+#include "engine/store/PlayerPrefs.h"
 #include "platform/EventManage.h"
 #include "platform/OrvanAdSDK.h"
 #include "platform/PluginOverlay.h"
@@ -48,7 +54,90 @@ int IntArg(const PluginArgs& args, size_t i) {
   return i < args.size() && std::holds_alternative<int>(args[i]) ? std::get<int>(args[i]) : 0;
 }
 
+std::string TextArg(const PluginArgs& args, size_t i) {
+  return i < args.size() && std::holds_alternative<std::string>(args[i]) ? std::get<std::string>(args[i]) : "";
+}
+
+// Replaces the order file by `orders`, synced before the new file takes the old one's name, so a
+// kill at any point leaves either list whole.
+bool WriteOrders(const std::vector<DesktopOrders::Order>& orders) {
+  const std::filesystem::path file = DesktopOrders::File();
+  if (file.empty()) return false;
+  std::filesystem::path temp = file;
+  temp += ".new";
+  std::string text;
+  for (const auto& o : orders) text += o.strId + " " + std::to_string(o.nProduct) + "\n";
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  ok = ::fsync(fd) == 0 && ok;
+  ok = ::close(fd) == 0 && ok;
+  std::error_code ec;
+  if (ok) std::filesystem::rename(temp, file, ec);
+  if (!ok || ec) {
+    std::filesystem::remove(temp, ec);
+    return false;
+  }
+  if (const int dir = ::open(file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+  return true;
+}
+
+std::string NewOrderId() {
+  static unsigned counter = 0;
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                      std::chrono::system_clock::now().time_since_epoch())
+                      .count();
+  return "desk-" + std::to_string(ms) + "-" + std::to_string(getpid()) + "-" + std::to_string(++counter);
+}
+
 }  // namespace
+
+std::filesystem::path DesktopOrders::File() {
+  const std::filesystem::path folder = eng::PlayerPrefs::Folder();
+  return folder.empty() ? folder : folder / "store-orders.txt";
+}
+
+std::vector<DesktopOrders::Order> DesktopOrders::Read() {
+  std::vector<Order> orders;
+  const std::filesystem::path file = File();
+  if (file.empty()) return orders;
+  std::ifstream in(file);
+  Order o;
+  while (in >> o.strId >> o.nProduct) orders.push_back(o);
+  return orders;
+}
+
+void DesktopOrders::Complete(int nIndex) {
+  const std::string id = NewOrderId();
+  std::vector<Order> orders = Read();
+  orders.push_back({id, nIndex});
+  if (!WriteOrders(orders))
+    eng::Log("desktop plug-in: cannot keep order " + id + " in " + File().string() +
+             "; it is answered but will not be delivered again");
+  PluginHost::SendBack("onBuyComplete", std::to_string(nIndex) + "|" + id);
+}
+
+bool DesktopOrders::Has(const std::string& strId) {
+  for (const Order& o : Read())
+    if (o.strId == strId) return true;
+  return false;
+}
+
+void DesktopOrders::Confirm(const std::string& strId) {
+  std::vector<Order> orders = Read();
+  const auto kept = std::erase_if(orders, [&](const Order& o) { return o.strId == strId; });
+  if (kept > 0 && !WriteOrders(orders)) eng::Log("desktop plug-in: cannot write " + File().string());
+}
+
+void DesktopOrders::Redeliver() {
+  for (const Order& o : Read()) {
+    eng::Log("desktop plug-in: order " + o.strId + " is not confirmed; delivered again");
+    PluginHost::SendBack("onBuyComplete", std::to_string(o.nProduct) + "|" + o.strId);
+  }
+}
 
 bool DesktopPlugin::Invoke(const std::string& method, const PluginArgs& args, PluginResultType,
                            PluginResult& out) {
@@ -60,6 +149,10 @@ bool DesktopPlugin::Invoke(const std::string& method, const PluginArgs& args, Pl
     PluginOverlay::Ensure()->ShowVideo();
   } else if (method == "BuyCoins") {
     PluginOverlay::Ensure()->ShowPurchase(IntArg(args, 0));
+  } else if (method == "HasPurchase") {
+    out.nValue = DesktopOrders::Has(TextArg(args, 0)) ? 1 : 0;
+  } else if (method == "ConsumePurchase") {
+    DesktopOrders::Confirm(TextArg(args, 0));
   } else if (method == "on_Exit") {
     PluginOverlay::Ensure()->ShowQuit();
   } else if (In(kAdPlacements, method) || method == "on_Rate" || method == "on_Rank") {
@@ -77,6 +170,7 @@ void InstallPlatform(bool withPlugin) {
   else
     eng::Log("platform: running without a plug-in; no ads, purchases or videos");
   EventManage::Ensure();
+  if (withPlugin) DesktopOrders::Redeliver();
 }
 
 void StartPluginDemo(const std::string& what) {

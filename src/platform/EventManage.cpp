@@ -1,9 +1,11 @@
 #include "platform/EventManage.h"
 
+#include <cctype>
 #include <charconv>
 #include <memory>
 
 #include "board/Board.h"
+#include "dialogs/ShopDlg.h"
 #include "engine/core/Log.h"
 #include "engine/net/WebRequest.h"
 #include "engine/scene/GameObject.h"
@@ -49,9 +51,27 @@ void EventManage::PlayVideo(std::function<void()> onComplete) {
 }
 
 void EventManage::onBuy(int nIndex, std::function<void(int)> onComplete, std::function<void(int)> onError) {
+  nAskedProduct = nIndex;
+  const unsigned request = ++nBuyRequest;
   actionBuyComplete = std::move(onComplete);
-  actionBuyError = std::move(onError);
+  actionBuyError = [this, request, onError = std::move(onError)](int code) {
+    // A failed or cancelled purchase was not paid: no answer to it is granted any more.
+    if (request == nBuyRequest) nAskedProduct = -1;
+    if (onError) onError(code);
+  };
   OrvanAdSDK::onBuyCoins(nIndex);
+}
+
+void EventManage::Update() {
+  eng::PlayerPrefs::Retry();
+  ConfirmSaved();
+}
+
+void EventManage::ConfirmSaved() {
+  if (lsUnconfirmed.empty() || !eng::PlayerPrefs::Saved()) return;
+  for (const std::string& order : lsUnconfirmed) OrvanAdSDK::AndroidCall("ConsumePurchase", {order});
+  lsUnconfirmed.clear();
+  eng::Log("EventManage: the purchase is saved");
 }
 
 void EventManage::PlayVideoComplete(const std::string&) {
@@ -69,24 +89,90 @@ bool EventManage::ParseIndex(const std::string& str, int& nIndex) {
   return true;
 }
 
+bool EventManage::ParsePurchase(const std::string& str, int& nIndex, std::string& strOrder) {
+  const size_t bar = str.find('|');
+  if (!ParseIndex(str.substr(0, bar), nIndex)) return false;
+  strOrder.clear();
+  if (bar == std::string::npos) return true;
+  strOrder = str.substr(bar + 1);
+  if (strOrder.empty() || strOrder.size() > 128) return false;
+  for (char c : strOrder)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '-' && c != '_' && c != ':') return false;
+  return true;
+}
+
+std::string EventManage::OrderKey(const std::string& strOrder) { return "purchase_order_" + strOrder; }
+
+namespace {
+
+// The purchase of the bundle is answered by the bundle, the purchase of a pack by any pack.
+bool Answers(int nAsked, int nReported) {
+  if (nAsked == kDiscountProduct) return nReported == kDiscountProduct;
+  return nReported >= 0 && nReported < kShopPackCount;
+}
+
+}  // namespace
+
 void EventManage::onBuyComplete(const std::string& strIndex) {
   int index = 0;
-  if (!ParseIndex(strIndex, index)) {
+  std::string order;
+  if (!ParsePurchase(strIndex, index, order)) {
     eng::Log("EventManage: onBuyComplete with a product index that is not a number: \"" + strIndex +
              "\"; dropped");
     return;
   }
-  // Keep a copy: the goods callback may open a new request that replaces the stored one.
-  if (auto done = actionBuyComplete) done(index);
-  OrvanAdSDK::AdjustTrackEvent(std::string(AdjustToken::kPurchaseCompleted));
+  if (!order.empty() && eng::PlayerPrefs::GetInt(OrderKey(order), 0) == 1) {
+    // Granted before (a repeated message, or delivered again because the confirmation was lost).
+    eng::Log("EventManage: order " + order + " was granted already; nothing more");
+    if (eng::PlayerPrefs::Saved()) OrvanAdSDK::AndroidCall("ConsumePurchase", {order});
+    return;
+  }
+  if (!order.empty() && OrvanAdSDK::AndroidCall_Int("HasPurchase", {order}) != 1) {
+    eng::Log("EventManage: order " + order + " is not a paid purchase the store holds; nothing granted");
+    return;
+  }
+  const bool answersRequest = nAskedProduct >= 0 && Answers(nAskedProduct, index);
+  if (order.empty() && nAskedProduct < 0) {
+    eng::Log("EventManage: a purchase answer for no purchase in progress; nothing granted");
+    return;
+  }
+  if (order.empty() ? !answersRequest : (index < 0 || index > kDiscountProduct)) {
+    eng::Log("EventManage: the plug-in reported product " + std::to_string(index) +
+             ", which is not what was bought; nothing granted");
+    return;  // still waiting: a proper answer may follow
+  }
+  Grant(index, order, answersRequest);
+}
+
+void EventManage::Grant(int nIndex, const std::string& strOrder, bool blAnswersRequest) {
+  if (blAnswersRequest) nAskedProduct = -1;
   const int n = eng::PlayerPrefs::GetInt("OncePayUser", 0);
+  {
+    // The goods, the order's mark and the count reach the disk together or not at all.
+    eng::PlayerPrefs::Batch batch;
+    GrantProduct(nIndex);
+    if (!strOrder.empty()) eng::PlayerPrefs::SetInt(OrderKey(strOrder), 1);
+    eng::PlayerPrefs::SetInt("OncePayUser", n < INT_MAX ? n + 1 : n);  // saturates, never wraps
+  }
+  // Keep a copy: the goods callback may open a new request that replaces the stored one.
+  if (blAnswersRequest)
+    if (auto done = actionBuyComplete) done(nIndex);
+  OrvanAdSDK::AdjustTrackEvent(std::string(AdjustToken::kPurchaseCompleted));
   if (n >= 0 && n <= 5)
     OrvanAdSDK::AdjustTrackEvent(std::string(AdjustToken::kNthPurchase[n]));
   else
     OrvanAdSDK::AdjustTrackEvent(std::string(AdjustToken::kSeventhOrLaterPurchase));
-  eng::PlayerPrefs::SetInt("OncePayUser", n + 1);
-  eng::PlayerPrefs::Save();
   if (Board::Instance()) OrvanAdSDK::AdjustTrackEvent(std::string(AdjustToken::kPurchaseDuringGame));
+  if (!strOrder.empty()) lsUnconfirmed.push_back(strOrder);
+  if (eng::PlayerPrefs::Saved()) {
+    ConfirmSaved();
+    return;
+  }
+  const bool canSave = !eng::PlayerPrefs::IsReadOnly() && !eng::PlayerPrefs::FilePath().empty();
+  eng::Log(canSave ? "EventManage: the purchase is granted but not saved yet; retrying"
+                   : "EventManage: the purchase is granted for this session; the record cannot be saved");
+  strNotice = canSave ? kNoticeRetry : kNoticeReadOnly;
+  ++nNotice;
 }
 
 void EventManage::BuyCoinsCancel(const std::string&) { StartCoroutine(TestConnect()); }

@@ -2,11 +2,22 @@
 // The receiver of the platform plug-in's messages: one object for the whole run, named
 // "EventManage", surviving every scene load. Screens ask for rewarded videos and purchases
 // here; the plug-in answers later by calling the receiver's methods by name, and the receiver
-// runs the action the screen stored. Each request replaces the stored actions; they are not
-// cleared after they run, so a repeated completion runs the same action again.
+// runs the action the screen stored. Each request replaces the stored actions. A video's action
+// is not cleared after it runs, so a repeated completion runs it again.
+//
+// A purchase is the receiver's own business, because the player has paid whether or not the
+// screen that asked is still open: the receiver grants the product the store reports, in one
+// write of the record with the purchase's order id, and then runs the screen's action. The
+// store's answer is "<product index>|<order id>"; the order is granted once, only when the
+// plug-in holds it as paid ("HasPurchase"), and confirmed to the plug-in ("ConsumePurchase")
+// only once the grant is on disk, so a plug-in that delivers unconfirmed orders again at the
+// next start never loses one. An answer of a bare index has no identity: it counts only as the
+// answer to the purchase in progress, once. While a grant waits for the disk the player is told
+// that the purchase is safe (PurchaseNotice).
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
@@ -36,6 +47,21 @@ class EventManage : public eng::Component {
   void GAPurchase(const std::string& strValue);
 
   // The page the connectivity probe asks for; a setting with a public default.
+  // Splits a purchase answer into its product index and its order id (empty for a bare
+  // index). False when the index is not a plain number or the order id is empty or holds
+  // anything but letters, digits and ".-_:".
+  static bool ParsePurchase(const std::string& str, int& nIndex, std::string& strOrder);
+  // The record's key marking an order granted.
+  static std::string OrderKey(const std::string& strOrder);
+
+  // What the player should be told about a purchase not yet saved, and a count that goes up
+  // with each new thing to tell (a notice shown in every scene follows it).
+  std::string strNotice;
+  unsigned nNotice = 0;
+  // Orders granted whose grant is not on disk yet; confirmed to the plug-in once it is.
+  std::vector<std::string> lsUnconfirmed;
+  bool IsBuying() const { return nAskedProduct >= 0; }
+
   static inline std::string strTestConnectUrl = "https://www.example.com/";
   static inline float flTestConnectTimeout = 10;  // seconds
 
@@ -47,10 +73,23 @@ class EventManage : public eng::Component {
   static EventManage* Ensure();
 
   void Awake() override;
+  void Update() override;
   void OnDestroy() override;
+
+  static constexpr const char* kNoticeRetry =
+      "Your purchase is safe. It could not be saved just now; the game keeps trying, and it will be "
+      "added even if you close the game.";
+  static constexpr const char* kNoticeReadOnly =
+      "Your purchase is safe, but your progress cannot be saved on this device. The purchase is "
+      "yours for this session and is added again each time the game starts until it can be saved.";
 
  private:
   eng::Task TestConnect();
+  void Grant(int nIndex, const std::string& strOrder, bool blAnswersRequest);
+  void ConfirmSaved();
+
+  int nAskedProduct = -1;  // the product of the purchase in progress, or -1
+  unsigned nBuyRequest = 0;
 
   static inline eng::Ref<EventManage> _instance;
 };

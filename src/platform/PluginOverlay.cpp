@@ -9,6 +9,7 @@
 #include "engine/scene/Template.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Widgets.h"
+#include "platform/DesktopPlugin.h"
 #include "platform/PlatformPlugin.h"
 
 namespace game {
@@ -218,7 +219,10 @@ void PluginOverlay::ShowQuit() {
 
 void PluginOverlay::EndPurchase(const char* method) {
   if (objPurchase) objPurchase->SetActive(false);
-  PluginHost::SendBack(method, std::to_string(nProductIndex));
+  if (std::string_view(method) == "onBuyComplete")
+    DesktopOrders::Complete(nProductIndex);  // a paid order, kept until the game confirms it
+  else
+    PluginHost::SendBack(method, std::to_string(nProductIndex));
 }
 
 void PluginOverlay::RefreshCountdown() {

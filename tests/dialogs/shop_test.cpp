@@ -14,6 +14,7 @@
 #include "dialogs/RewardDlg.h"
 #include "dialogs/ShopDlg.h"
 #include "dialogs/VideoDlg.h"
+#include "engine/store/PlayerPrefs.h"
 #include "game/endlevel_fixture.h"
 #include "platform/AdjustTokens.h"
 #include "player/DataManage.h"
@@ -127,21 +128,47 @@ TEST(Shop, AnIndexTheShopDoesNotSellGrantsNothingLogsOnceAndKeepsItOpen) {
   }
 }
 
-TEST(Shop, ACompletionWithNoPurchaseInProgressGrantsNothing) {
+// The player paid even though the shop was closed before the store answered: the answer is
+// granted once; a repeat of it, or an answer for no purchase at all, never.
+TEST(Shop, AnAnswerAfterTheShopClosedIsGrantedOnceAndNoMore) {
   ShopWorld s;
   const int coins = s.record().GetCoinCount();
   game::ShopDlg* shop = s.OpenShop();
-  // A purchase started, then the shop closed before the answer.
   Press(s.w, shop->btPacks[2]);
   shop->onClose();
   s.w.Step(0.4f);
+  ASSERT_FALSE(shop->IsActive());
   s.bridge.receiver->onBuyComplete("2");
-  EXPECT_EQ(s.record().GetCoinCount(), coins);
+  EXPECT_EQ(s.record().GetCoinCount(), coins + 5750);
+  EXPECT_NEAR(s.record().GetBuyDollar(), 4.99f, 1e-4);
+  s.bridge.receiver->onBuyComplete("2");
+  EXPECT_EQ(s.record().GetCoinCount(), coins + 5750) << "a repeated answer";
   // Opened again without pressing a pack.
   s.OpenShop();
   s.bridge.receiver->onBuyComplete("2");
-  EXPECT_EQ(s.record().GetCoinCount(), coins);
+  EXPECT_EQ(s.record().GetCoinCount(), coins + 5750) << "an answer for no purchase";
   EXPECT_TRUE(shop->IsActive());
+}
+
+// What the store reports is what was bought: the pack it names, not the one last pressed, and
+// the lives filled from any count.
+TEST(Shop, ThePackGrantedIsTheOneTheStoreReportsAndItFillsTheLives) {
+  struct Case {
+    int nPressed, nReported, nLivesBefore, nCoins;
+  };
+  for (const Case c : {Case{1, 3, 0, 12000}, Case{0, 0, 2, 1000}, Case{4, 2, 4, 5750}}) {
+    SCOPED_TRACE(std::to_string(c.nPressed) + " pressed, " + std::to_string(c.nReported) + " reported");
+    ShopWorld s;
+    eng::PlayerPrefs::SetInt(DataManage::m_LifeCountKey, c.nLivesBefore);
+    ASSERT_EQ(s.record().GetLifeCount(), c.nLivesBefore);
+    const int coins = s.record().GetCoinCount();
+    game::ShopDlg* shop = s.OpenShop();
+    Press(s.w, shop->btPacks[static_cast<size_t>(c.nPressed)]);
+    s.bridge.receiver->onBuyComplete(std::to_string(c.nReported));
+    EXPECT_EQ(s.record().GetCoinCount(), coins + c.nCoins);
+    EXPECT_EQ(s.record().GetLifeCount(), 5);
+    EXPECT_NEAR(s.record().GetBuyDollar(), game::kProducts[c.nReported].Price, 1e-4);
+  }
 }
 
 TEST(Shop, CancelAndFailureShowTheirDialogOverTheOpenShop) {

@@ -142,10 +142,11 @@ TEST_F(DesktopPluginTest, ThePurchasePanelAnswersWithEachOfItsButtons) {
   const auto back = BackMessages();
   ASSERT_EQ(back.size(), 3u);
   EXPECT_NE(back[0].find("\"onBuyComplete\""), std::string::npos);
-  EXPECT_NE(back[0].find("[\"6\"]"), std::string::npos);
+  EXPECT_NE(back[0].find("[\"6|desk-"), std::string::npos) << "the product and its order";
   EXPECT_NE(back[1].find("\"BuyCoinsCancel\""), std::string::npos);
   EXPECT_NE(back[2].find("\"BuyCoinsByInvalid\""), std::string::npos);
   EXPECT_EQ(eng::PlayerPrefs::GetInt("OncePayUser", 0), 1);
+  EXPECT_TRUE(game::DesktopOrders::Read().empty()) << "the saved order was confirmed";
 }
 
 TEST_F(DesktopPluginTest, TheOverlayStaysAboveEverythingAndCatchesPresses) {

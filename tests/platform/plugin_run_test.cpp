@@ -3,6 +3,7 @@
 // desktop plug-in's Buy button.
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -111,10 +112,80 @@ TEST_F(PluginRun, PressingBuyOnTheDesktopStoreCompletesThePurchase) {
   ASSERT_LT(back + 2, lines.size());
   EXPECT_EQ(lines[0]["method"], "BuyCoins");
   EXPECT_EQ(lines[back]["method"], "onBuyComplete");
-  EXPECT_EQ(lines[back]["args"], nlohmann::json::parse(R"(["3"])"));
+  const std::string answer = lines[back]["args"][0];
+  ASSERT_TRUE(answer.starts_with("3|desk-")) << answer;
+  const std::string order = answer.substr(2);
   EXPECT_NEAR(lines[back]["t"].get<double>(), 1.0, 0.05);
-  EXPECT_EQ(lines[back + 1]["args"][0], std::string(game::AdjustToken::kPurchaseCompleted));
-  EXPECT_EQ(lines[back + 2]["args"][0], std::string(game::AdjustToken::kNthPurchase[0]));
+  // The game asks the store about the order, grants it, reports it and, once saved, confirms it.
+  std::vector<std::string> after;
+  for (size_t i = back + 1; i < lines.size(); ++i) {
+    const std::string method = lines[i]["method"];
+    after.push_back(method == "SetAdjustEvent" ? "token " + lines[i]["args"][0].get<std::string>() : method);
+  }
+  const std::vector<std::string> want = {"HasPurchase", "HideBanner",
+                                         "token " + std::string(game::AdjustToken::kPurchaseCompleted),
+                                         "token " + std::string(game::AdjustToken::kNthPurchase[0]),
+                                         "ConsumePurchase"};
+  ASSERT_GE(after.size(), want.size());
+  EXPECT_EQ(std::vector<std::string>(after.begin(), after.begin() + static_cast<long>(want.size())), want);
+  std::ifstream orders(dir / "data" / "store-orders.txt");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(orders), {}), "") << "no order left to deliver";
+}
+
+// A purchase made while another program holds the record's database: the game grants it for
+// the run, cannot save it, and so never confirms it; the store delivers it again at the next
+// start, when the record can be written, and it is granted there once and confirmed.
+TEST_F(PluginRun, APurchaseOnALockedRecordIsGrantedOnceAfterARestart) {
+  ASSERT_EQ(RunGame("--headless --frames 5" + Data()), 0);  // the record exists
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open((dir / "data" / "prefs.db").c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  std::ofstream(dir / "buy.txt") << "1.0 tap 540 970\n2.0 end\n";
+  ASSERT_EQ(RunGame("--headless --plugin-demo buy --script '" + (dir / "buy.txt").string() + "'" + Data()),
+            0);
+  sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  auto orders = [this] {
+    std::ifstream in(dir / "data" / "store-orders.txt");
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  auto coins = [this] {
+    eng::PlayerPrefs::Open(dir / "data");
+    const int n = eng::PlayerPrefs::GetInt("coin_count_key", 1500);
+    bridgetest::UseFreshStore();
+    return n;
+  };
+  EXPECT_EQ(coins(), 1500) << "nothing reached the locked record";
+  EXPECT_TRUE(orders().starts_with("desk-")) << "the order waits to be delivered again";
+  int consumed = 0;
+  for (const std::string& m : Methods()) consumed += m == "ConsumePurchase";
+  EXPECT_EQ(consumed, 0) << "an order is not confirmed before its grant is saved";
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    ASSERT_EQ(RunGame("--headless --frames 30" + Data()), 0);
+    EXPECT_EQ(coins(), 1500 + 12000) << "product 3 granted once";
+    EXPECT_EQ(orders(), "");
+  }
+}
+
+// An order the game never confirmed (it was killed before its grant reached the disk, or the
+// record could not be written) is delivered again at the next start and granted once.
+TEST_F(PluginRun, AnOrderNotConfirmedIsGrantedAtTheNextStartOnce) {
+  fs::create_directories(dir / "data");
+  std::ofstream(dir / "data" / "store-orders.txt") << "desk-1-1-1 2\n";
+  auto coins = [this] {
+    eng::PlayerPrefs::Open(dir / "data");
+    const int n = eng::PlayerPrefs::GetInt("coin_count_key", 1500);
+    bridgetest::UseFreshStore();
+    return n;
+  };
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    ASSERT_EQ(RunGame("--headless --frames 30" + Data()), 0);
+    EXPECT_EQ(coins(), 1500 + 5750) << "pack 2 granted once";
+    std::ifstream orders(dir / "data" / "store-orders.txt");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(orders), {}), "") << "confirmed";
+  }
 }
 
 TEST_F(PluginRun, AStartOnALogOverFourMegabytesKeepsItAsTheOldLogAndBeginsANewOne) {

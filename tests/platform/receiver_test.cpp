@@ -66,6 +66,7 @@ TEST_F(ReceiverTest, TheSeventhAndTwentiethPurchaseBothSendTheLaterToken) {
         Case{19, tok::kSeventhOrLaterPurchase}, Case{-3, tok::kSeventhOrLaterPurchase}}) {
     SCOPED_TRACE(c.before);
     eng::PlayerPrefs::SetInt("OncePayUser", c.before);
+    Buy(0);
     plugin->calls.clear();
     Deliver("onBuyComplete", "0");
     EXPECT_EQ(plugin->Tokens(), (std::vector<std::string>{Str(tok::kPurchaseCompleted), Str(c.token)}));
@@ -73,10 +74,89 @@ TEST_F(ReceiverTest, TheSeventhAndTwentiethPurchaseBothSendTheLaterToken) {
   }
 }
 
-TEST_F(ReceiverTest, ACompletionWithNoStoredActionIsStillCounted) {
-  Deliver("onBuyComplete", "2");
-  EXPECT_EQ(plugin->Tokens().size(), 2u);
-  EXPECT_EQ(eng::PlayerPrefs::GetInt("OncePayUser", 0), 1);
+TEST_F(ReceiverTest, ABareIndexAnswersOnlyThePurchaseInProgressAndOnlyOnce) {
+  struct Case {
+    const char* name;
+    bool blBuy;     // a purchase was started
+    int nFailWith;  // it failed first with this code (0: it did not)
+    int nDelivered;
+    int nGranted;  // answers counted as purchases
+  };
+  const Case cases[] = {
+      {"no purchase in progress", false, 0, 1, 0},
+      {"the answer and a repeat of it", true, 0, 2, 1},
+      {"after a cancel", true, 1, 1, 0},
+      {"after a failure", true, 2, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    eng::PlayerPrefs::DeleteAll();
+    seen.clear();
+    if (c.blBuy) Buy(2);
+    if (c.nFailWith) receiver->actionBuyError(c.nFailWith);
+    plugin->calls.clear();
+    for (int i = 0; i < c.nDelivered; ++i) Deliver("onBuyComplete", "2");
+    EXPECT_EQ(eng::PlayerPrefs::GetInt("OncePayUser", 0), c.nGranted);
+    EXPECT_EQ(plugin->Tokens().size(), 2u * static_cast<size_t>(c.nGranted));
+    EXPECT_FALSE(receiver->IsBuying());
+  }
+}
+
+// A store's answer carries its order: granted once, whether or not a screen still waits for it
+// (a late answer, or one delivered again at start-up), never when the store does not hold it,
+// and confirmed to the store once the grant is saved.
+TEST_F(ReceiverTest, AnOrderIsGrantedOnceAndConfirmedOnceSaved) {
+  struct Case {
+    const char* name;
+    bool blBuy;
+    bool blStoreHoldsIt;
+    int nDelivered;
+    int nGranted;
+    bool blScreenTold;
+  };
+  const Case cases[] = {
+      {"the answer to the purchase in progress", true, true, 1, 1, true},
+      {"no purchase in progress (late, or delivered again)", false, true, 1, 1, false},
+      {"delivered three times", true, true, 3, 1, true},
+      {"an order the store does not hold", true, false, 1, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    eng::PlayerPrefs::DeleteAll();
+    seen.clear();
+    plugin->intAnswers["HasPurchase"] = c.blStoreHoldsIt ? 1 : 0;
+    if (c.blBuy) Buy(1);
+    plugin->calls.clear();
+    for (int i = 0; i < c.nDelivered; ++i) Deliver("onBuyComplete", "3|GPA.3321-7_a");
+    EXPECT_EQ(eng::PlayerPrefs::GetInt("OncePayUser", 0), c.nGranted);
+    EXPECT_EQ(eng::PlayerPrefs::HasKey(game::EventManage::OrderKey("GPA.3321-7_a")), c.nGranted > 0);
+    EXPECT_EQ(seen.size(), c.blScreenTold ? 1u : 0u);
+    EXPECT_EQ(plugin->Count("ConsumePurchase"), c.nGranted > 0 ? c.nDelivered : 0)
+        << "confirmed when granted, and again for each repeat";
+  }
+  plugin->intAnswers.erase("HasPurchase");
+}
+
+TEST(ReceiverParse, APurchaseAnswerIsAnIndexWithAnOptionalOrder) {
+  struct Case {
+    const char* text;
+    bool ok;
+    int nIndex;
+    const char* order;
+  };
+  const Case cases[] = {{"3", true, 3, ""},           {"3|GPA.12-34", true, 3, "GPA.12-34"},
+                        {"6|desk-1-2-3", true, 6, "desk-1-2-3"}, {"3|", false, 0, ""},
+                        {"|abc", false, 0, ""},       {"3|a b", false, 0, ""},
+                        {"3|a|b", false, 0, ""},      {"x|abc", false, 0, ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    int index = -1;
+    std::string order = "?";
+    EXPECT_EQ(game::EventManage::ParsePurchase(c.text, index, order), c.ok);
+    if (!c.ok) continue;
+    EXPECT_EQ(index, c.nIndex);
+    EXPECT_EQ(order, c.order);
+  }
 }
 
 TEST_F(ReceiverTest, AProductIndexThatIsNotAPlainNumberDropsTheMessage) {
@@ -92,13 +172,14 @@ TEST_F(ReceiverTest, AProductIndexThatIsNotAPlainNumberDropsTheMessage) {
     EXPECT_FALSE(eng::PlayerPrefs::HasKey("OncePayUser"));
     EXPECT_EQ(log.lines.size(), 1u);
   }
-  for (const char* good : {"0", "6", "007", "2147483647"}) {
+  for (const char* good : {"0", "5", "003"}) {
     SCOPED_TRACE(good);
     seen.clear();
+    Buy(1);
     Deliver("onBuyComplete", good);
-    EXPECT_EQ(seen.size(), 1u);
+    ASSERT_EQ(seen.size(), 1u);
   }
-  EXPECT_EQ(seen.back(), "done:2147483647 after " + std::to_string(plugin->Tokens().size() - 2));
+  EXPECT_EQ(seen.back(), "done:3 after " + std::to_string(plugin->Tokens().size() - 2));
 }
 
 TEST_F(ReceiverTest, AVideoCompletionRunsTheStoredActionEachTimeItArrives) {
@@ -254,7 +335,7 @@ TEST(ReceiverInGame, APurchaseDuringALevelSendsTheInGameEvent) {
       GameWorld::WithRecord(leveltext::Record({leveltext::Cell(1, 1, 5), leveltext::Cell(3, 1, 5)}));
   game::PluginHost::UnregisterAll();
   game::PluginHost::Register(game::OrvanAdSDK::strAndroidClassPackNameSDK, plugin);
-  game::EventManage::Ensure();
+  game::EventManage::Ensure()->onBuy(1, nullptr, nullptr);
   ASSERT_TRUE(w.board());
   eng::SendMessageByName("EventManage", "onBuyComplete", "1");
   w.Frame();
