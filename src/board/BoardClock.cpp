@@ -1,7 +1,7 @@
 // The level clock and what ends a game: the start of play after the countdown, the clock's
 // tick and the time added by the time prop and the continues, the win test and the win
-// sequence, the time-out with its continue offers and the final loss, pause and resume, and
-// leaving the scene.
+// sequence, the time-out with its continue offers and the final loss, pause and resume, the
+// hold while something covers the board, and leaving the scene.
 
 #include <algorithm>
 
@@ -10,11 +10,13 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Time.h"
+#include "engine/tween/TweenManager.h"
 #include "hud/AudioManager.h"
 #include "hud/GameUI.h"
 #include "hud/ProgressBar.h"
 #include "player/DataManage.h"
 #include "tiles/Block.h"
+#include "tiles/GameReady.h"
 
 namespace game {
 namespace {
@@ -74,6 +76,8 @@ void Board::ClockTick() {
 }
 
 void Board::AddTime(float flFillSeconds, float flShownSeconds) {
+  // A decided level keeps the clock it ended with.
+  if (_GameType == GameType::Win || _GameType == GameType::GameOver) return;
   ProgressBar* clock = timeProgressBar.Get();
   const float flShare = m_MaxTime > 0 ? flFillSeconds / m_MaxTime : 1;
   const float flFill = std::min(1.f, (clock ? clock->GetValue() : 0) + flShare);
@@ -144,6 +148,21 @@ bool Board::OnPause() {
   if (_GameType != GameType::Start) return false;
   StartCoroutine(HideAllBlock(false));
   return true;
+}
+
+void Board::HoldForOverlay(bool blHold) {
+  if (blHeld == blHold) return;
+  blHeld = blHold;
+  if (ProgressBar* clock = timeProgressBar.Get()) clock->Hold(blHold);
+  if (ProgressBar* bar = ComboBar()) bar->Hold(blHold);
+  // The countdown is one sequence on the sign's object; it stops where it stands.
+  if (GameReady* ready = gameReady.Get()) {
+    eng::TweenManager& tweens = eng::TweenManager::Instance();
+    if (blHold)
+      tweens.PauseTarget(ready->gameObject()->Id());
+    else
+      tweens.PlayTarget(ready->gameObject()->Id());
+  }
 }
 
 void Board::OnResume() {

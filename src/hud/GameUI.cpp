@@ -6,6 +6,7 @@
 #include "board/Board.h"
 #include "dialogs/BuyPropDlg.h"
 #include "dialogs/DlgManage.h"
+#include "dialogs/PopDlgBase.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/render/SpriteRenderer.h"
@@ -18,6 +19,7 @@
 #include "platform/AdjustTokens.h"
 #include "platform/EventManage.h"
 #include "platform/OrvanAdSDK.h"
+#include "platform/PluginOverlay.h"
 #include "player/DataManage.h"
 
 namespace game {
@@ -47,6 +49,29 @@ bool HasDialog(DlgType type) {
   DlgManage* dlg = DlgManage::Instance();
   const eng::Ref<eng::GameObject>* field = dlg ? dlg->Field(type) : nullptr;
   return field && field->Get();
+}
+
+// Anything over the board: one of the scene's dialogs, from the request that opens it to the one
+// that closes it (the player has answered it then, and its slide-out shows the board again), or
+// one of the plug-in's screens (a video, a purchase panel, the exit prompt).
+bool BoardCovered() {
+  if (const PluginOverlay* overlay = PluginOverlay::Instance(); overlay && overlay->AnyShown()) return true;
+  DlgManage* dlg = DlgManage::Instance();
+  if (!dlg) return false;
+  for (int k = 1; k <= static_cast<int>(DlgType::EDITOR); ++k) {
+    const eng::Ref<eng::GameObject>* field = dlg->Field(static_cast<DlgType>(k));
+    const eng::GameObject* root = field ? field->Get() : nullptr;
+    if (!root || !root->activeSelf()) continue;
+    const PopDlgBase* pop = root->GetComponent<PopDlgBase>();
+    if (!pop || pop->IsActive()) return true;
+  }
+  return false;
+}
+
+// Once the result is decided (the moments between the winning pair and the win dialog, the loss
+// hint) a prop press does nothing at all: no use, no sale.
+bool Decided(const Board& board) {
+  return board._GameType == GameType::Win || board._GameType == GameType::GameOver;
 }
 
 }  // namespace
@@ -83,6 +108,9 @@ void GameUI::Start() {
 }
 
 void GameUI::Update() {
+  // Before the board's tweens step this frame, so a cover that came up since the last frame
+  // costs the clock nothing.
+  if (Board* board = Board::Instance()) board->HoldForOverlay(BoardCovered());
   if (eng::Input::GetKeyDown(eng::Key::Back)) onPause();
 }
 
@@ -170,7 +198,8 @@ bool GameUI::ShowProp(const eng::Ref<eng::Button>& bt, int nLimit, int nCount, i
   } else {
     SetShown(plus, false);
     SetShown(dot, true);
-    if (eng::Text* t = lbCount ? lbCount->GetComponent<eng::Text>() : nullptr) t->text = std::to_string(nCount);
+    if (eng::Text* t = lbCount ? lbCount->GetComponent<eng::Text>() : nullptr)
+      t->text = std::to_string(nCount);
   }
   return false;
 }
@@ -201,13 +230,18 @@ void GameUI::OpenBuyProp(int nIndex) {
 void GameUI::onFind() {
   Play(eAudioType::SOUND_BUTTON);
   DataManage* record = DataManage::Instance();
-  if (!record) return;
+  Board* board = Board::Instance();
+  if (!record || !board || Decided(*board)) return;
   if (!blFind_Wx && record->GetPropFindCount() <= 0) {
     OpenBuyProp(0);
     return;
   }
-  Board* board = Board::Instance();
-  if (!board || !board->onFind()) return;
+  // A pair is marked in play, or behind the purchase dialog that has just sold one (it shows on
+  // the resume); not before the clock has started, nor in a shuffle, whose re-deal would leave
+  // the marks on tiles that no longer match. The prop waits in store meanwhile.
+  const bool blMarks =
+      board->_GameType == GameType::Start || (board->_GameType == GameType::Pause && BoardCovered());
+  if (!blMarks || !board->onFind()) return;
   Play(eAudioType::SOUND_PROP_SEEK);
   Track(AdjustToken::kPropFind);
   AddPropClickEffect(btFind.Get());
@@ -218,13 +252,13 @@ void GameUI::onFind() {
 void GameUI::onShuffle() {
   Play(eAudioType::SOUND_BUTTON);
   DataManage* record = DataManage::Instance();
-  if (!record) return;
+  Board* board = Board::Instance();
+  if (!record || !board || Decided(*board)) return;
   if (!blShuffle_Wx && record->GetPropShuffaCount() <= 0) {
     OpenBuyProp(1);
     return;
   }
-  Board* board = Board::Instance();
-  if (!board || !board->onShuffle()) return;
+  if (!board->IsInPlay() || !board->onShuffle()) return;
   Track(AdjustToken::kPropShuffle);
   AddPropClickEffect(btShuffa.Get());
   if (!blShuffle_Wx) record->SetPropShuffaCount(-1);
@@ -234,16 +268,18 @@ void GameUI::onShuffle() {
 void GameUI::onTime() {
   Play(eAudioType::SOUND_BUTTON);
   DataManage* record = DataManage::Instance();
-  if (!record) return;
+  Board* board = Board::Instance();
+  if (!record || !board || Decided(*board)) return;
   if (!blTime_Wx && record->GetPropTimeCount() <= 0) {
     OpenBuyProp(2);
     return;
   }
+  if (!board->IsInPlay()) return;
   Play(eAudioType::SOUND_PROP_TIME);
   Track(AdjustToken::kPropTime);
   AddPropClickEffect(btTime.Get());
   if (!blTime_Wx) record->SetPropTimeCount(-1);
-  if (Board* board = Board::Instance()) board->onTime();
+  board->onTime();
   UpdatePropButton();
   ShowAdd10s();
 }
@@ -266,8 +302,8 @@ void GameUI::ShowAdd10s() {
 void GameUI::AddPropClickEffect(eng::Button* btClick) {
   if (!btClick || !objPropClickEffect) return;
   eng::GameObject* parent = btClick->gameObject()->parent();
-  eng::GameObject* fx = eng::Instantiate(objPropClickEffect, btClick->gameObject()->transform().localPosition(),
-                                         parent ? parent : gameObject());
+  eng::GameObject* fx = eng::Instantiate(
+      objPropClickEffect, btClick->gameObject()->transform().localPosition(), parent ? parent : gameObject());
   if (fx) eng::Destroy(fx, 1);
 }
 

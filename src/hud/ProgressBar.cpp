@@ -42,6 +42,8 @@ void ProgressBar::Run(float flEndValue, float flTime, Action actionComplete, Act
   m_actionUpdate = std::move(actionUpdate);
   flEnd = flEndValue;
   StartTween(flTime, ++nRun);
+  blWanted = true;
+  if (blHeld) tween.Pause();
 }
 
 void ProgressBar::StartTween(float flTime, int run) {
@@ -66,8 +68,28 @@ void ProgressBar::StartTween(float flTime, int run) {
               });
 }
 
-void ProgressBar::Pause() { eng::TweenManager::Instance().PauseTarget(Id()); }
-void ProgressBar::Resume() { eng::TweenManager::Instance().PlayTarget(Id()); }
-void ProgressBar::SkillAll() { eng::TweenManager::Instance().KillTarget(Id(), false); }
+void ProgressBar::Pause() {
+  blWanted = false;
+  eng::TweenManager::Instance().PauseTarget(Id());
+}
+
+void ProgressBar::Resume() {
+  blWanted = true;
+  if (!blHeld) eng::TweenManager::Instance().PlayTarget(Id());
+}
+
+void ProgressBar::Hold(bool blHold) {
+  if (blHeld == blHold) return;
+  blHeld = blHold;
+  if (blHeld)
+    eng::TweenManager::Instance().PauseTarget(Id());
+  else if (blWanted)
+    eng::TweenManager::Instance().PlayTarget(Id());
+}
+
+void ProgressBar::SkillAll() {
+  blWanted = false;
+  eng::TweenManager::Instance().KillTarget(Id(), false);
+}
 
 }  // namespace game

@@ -31,6 +31,8 @@ class PluginOverlay : public eng::Component {
   bool VideoShown() const;
   bool PurchaseShown() const;
   bool QuitShown() const;
+  // Any of the three: the screen beneath is covered and must not go on by itself.
+  bool AnyShown() const { return VideoShown() || PurchaseShown() || QuitShown(); }
   float VideoSecondsLeft() const { return flVideoLeft; }
 
   // The widgets, by the names a script or test finds them under "PluginOverlay".

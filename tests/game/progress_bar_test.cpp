@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "support/GameWorld.h"
 #include "support/LevelText.h"
 
@@ -115,4 +118,37 @@ TEST_F(FillBar, TheFillImageShowsTheValue) {
   EXPECT_EQ(combo->_CurrentImage->fillAmount, 0) << "the HUD starts the combo bar empty";
   combo->SetValue(0.7f);
   EXPECT_FLOAT_EQ(combo->_CurrentImage->fillAmount, 0.7f);
+}
+
+// A hold stops the bar whatever its owner does meanwhile; letting go leaves it as the owner's
+// last call asked: running after a run or a resume, standing after a pause.
+TEST_F(FillBar, AHoldStandsOverTheOwnersCallsAndGivesBackTheLastOne) {
+  struct Case {
+    const char* name;
+    std::function<void(game::ProgressBar&)> whileHeld;
+    bool runsAfter;
+  };
+  const std::vector<Case> cases = {
+      {"nothing", [](game::ProgressBar&) {}, true},
+      {"a pause", [](game::ProgressBar& b) { b.Pause(); }, false},
+      {"a pause, then a resume", [](game::ProgressBar& b) { b.Pause(), b.Resume(); }, true},
+      {"a new run", [](game::ProgressBar& b) { b.Run(0, 2, nullptr, nullptr); }, true},
+      {"a new run, then a pause", [](game::ProgressBar& b) { b.Run(0, 2, nullptr, nullptr), b.Pause(); },
+       false},
+      {"a value set", [](game::ProgressBar& b) { b.SetValue(0.9f); }, true},
+  };
+  for (const Case& c : cases) {
+    bar->SetValue(1);
+    bar->Run(0, 2, nullptr, nullptr);
+    w.Step(0.5f);
+    bar->Hold(true);
+    c.whileHeld(*bar);
+    const float held = bar->GetValue();
+    w.Step(1);
+    EXPECT_EQ(bar->GetValue(), held) << c.name << ": stands while held";
+    bar->Hold(false);
+    w.Step(0.25f);
+    EXPECT_EQ(bar->GetValue() < held, c.runsAfter) << c.name;
+    bar->SkillAll();
+  }
 }
