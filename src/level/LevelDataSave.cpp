@@ -14,9 +14,11 @@
 
 namespace game {
 
+// The run's data folder, also when its record could only be read (then the file is in memory
+// and has no path): the editor writes there or says it cannot, never into another folder.
 std::filesystem::path LevelData::SavePath(const std::filesystem::path& folder) {
-  std::filesystem::path base = folder.empty() ? eng::PlayerPrefs::FilePath().parent_path() : folder;
-  if (base.empty()) base = eng::PlayerPrefs::DefaultFolder();
+  const std::filesystem::path base = folder.empty() ? eng::PlayerPrefs::Folder() : folder;
+  if (base.empty()) return {};
   return base / "Resources" / "LevelData" / "NewLevel.json";
 }
 
@@ -36,6 +38,7 @@ bool LevelData::SaveTo(const std::vector<LevelInfo>& vData, std::string* error,
   const std::string text = arr.dump(1) + "\n";
 
   const std::filesystem::path target = SavePath(folder);
+  if (target.empty()) return fail("no data folder is open");
   std::error_code ec;
   std::filesystem::create_directories(target.parent_path(), ec);
   if (ec) return fail("cannot make " + target.parent_path().string() + ": " + ec.message());

@@ -3,7 +3,10 @@
 // file as it was when the write fails.
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cstdlib>
 
 #include <filesystem>
 #include <fstream>
@@ -12,6 +15,7 @@
 
 #include "dialogs/DlgManage.h"
 #include "dialogs/EditorDlg.h"
+#include "engine/store/PlayerPrefs.h"
 #include "hud/GameUI.h"
 #include "level/LevelData.h"
 #include "support/GameWorld.h"
@@ -80,6 +84,48 @@ TEST(EditorSave, SaveToReplacesTheFileWholeAndKeepsTheOldOneWhenItFails) {
   for (const auto& e : fs::directory_iterator(file.parent_path()))
     EXPECT_EQ(e.path().filename(), "NewLevel.json") << "no temporary file left behind";
   fs::remove_all(folder);
+}
+
+// A data folder the player cannot write (its record is then played from memory): the editor's
+// file goes there or nowhere, and the reason is said; the default data folder, writable here,
+// stays empty. Run in a child that gives up root, which ignores permissions.
+TEST(EditorSave, AReadOnlyDataFolderIsNotSwappedForAnother) {
+  const fs::path root = fs::temp_directory_path() / ("tilelink-editor-ro-" + std::to_string(::getpid()));
+  const fs::path data = root / "data", xdg = root / "xdg";
+  fs::remove_all(root);
+  fs::create_directories(data);
+  fs::create_directories(xdg);
+  fs::permissions(root, fs::perms::all);
+  fs::permissions(xdg, fs::perms::all);
+  fs::permissions(data, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                            fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    close(fds[0]);
+    std::string report;
+    if (getuid() == 0 && setuid(65534) != 0) report = "cannot leave root; ";
+    setenv("XDG_DATA_HOME", xdg.c_str(), 1);
+    eng::PlayerPrefs::Open(data);
+    std::string error;
+    if (game::LevelData::SaveTo({{2, 60, 3, "", "0,0,5|0|0;1,0,5|0|0"}}, &error)) report += "saved; ";
+    if (error.find(data.string()) == std::string::npos) report += "the reason names another folder: " + error + "; ";
+    for (const auto& e : fs::recursive_directory_iterator(xdg)) report += "wrote " + e.path().string() + "; ";
+    if (write(fds[1], report.data(), report.size()) < 0) _exit(2);
+    _exit(0);
+  }
+  close(fds[1]);
+  std::string report;
+  char buf[512];
+  for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) report.append(buf, static_cast<size_t>(n));
+  close(fds[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(report, "");
+  fs::permissions(data, fs::perms::owner_all, fs::perm_options::add);
+  fs::remove_all(root);
 }
 
 TEST(EditorSave, ABadFieldShowsItsErrorAndWritesNothing) {
