@@ -73,6 +73,9 @@ class GameUI : public eng::Component {
   void onTime();
   void UpdatePropButton();
   void AddPropClickEffect(eng::Button* btClick);
+  // Opens the prop purchase dialog for prop nIndex (0 find, 1 shuffle, 2 add time), as a prop
+  // button with none left does.
+  void OpenBuyProp(int nIndex);
 
   void Awake() override { _instance = this; }
   void Start() override;
@@ -83,7 +86,6 @@ class GameUI : public eng::Component {
   eng::Task RunDaoJiShi();
   // Sets one prop button's badges; returns whether the prop is free on this level.
   bool ShowProp(const eng::Ref<eng::Button>& bt, int nLimit, int nCount, int L, int U);
-  void OpenBuyProp(int nIndex);
   void ShowAdd10s();
 
   bool blWired = false;
