@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <cfloat>
+#include <cmath>
 #include <cstdio>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "engine/core/KillPoint.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Template.h"
 #include "engine/store/PlayerPrefs.h"
@@ -17,8 +21,32 @@ namespace {
 
 using eng::DateTime;
 using eng::PlayerPrefs;
+using eng::TimeSpan;
 
 DateTime UtcNow() { return eng::Clock::Current().UtcNow(); }
+
+// A clock reading fit to pay time rewards by; a broken clock is said once a run.
+bool Usable(DateTime now) {
+  if (now.IsPlausibleClockReading()) return true;
+  static bool said = false;
+  if (!said) {
+    said = true;
+    eng::Log("DataManage: the clock reads " + now.ToString() +
+             ", outside 1970..9999; no time reward is paid until it is right");
+  }
+  return false;
+}
+
+std::optional<DateTime> ClockReading() {
+  const DateTime now = UtcNow();
+  if (!Usable(now)) return std::nullopt;
+  return now;
+}
+
+int ClampToInt(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
+
+// The stored count plus n, held to the int range.
+int Added(int stored, int n) { return ClampToInt(int64_t{stored} + n); }
 
 std::string ZeroFilled(std::string_view prefix, int n, int digits) {
   char buf[32];
@@ -26,18 +54,23 @@ std::string ZeroFilled(std::string_view prefix, int n, int digits) {
   return std::string(prefix) + buf;
 }
 
-// A stored date-time, or nullopt when the key is empty or does not read as one.
-std::optional<DateTime> ReadDate(std::string_view key) {
+// A stored date-time, or nullopt when the key is empty or does not read as one. A date outside
+// 1970..9999 was written by a broken clock (or by hand): it reads as `ifBad`, said once a key.
+std::optional<DateTime> ReadDate(std::string_view key, DateTime ifBad) {
   const std::string text = PlayerPrefs::GetString(key, "");
   if (text.empty()) return std::nullopt;
-  return DateTime::Parse(text, eng::DateTimeKind::Utc);
+  const auto t = DateTime::Parse(text, eng::DateTimeKind::Utc);
+  if (t && t->IsPlausibleClockReading()) return t;
+  static std::set<std::string, std::less<>> said;
+  if (said.insert(std::string(key)).second)
+    eng::Log("DataManage: " + std::string(key) + " holds \"" + text + "\", not a date of 1970..9999; read as " +
+             ifBad.ToString());
+  return ifBad;
 }
 
 void WriteDate(std::string_view key, DateTime t) {
   PlayerPrefs::SetString(key, t.ToUniversalTime().ToString());
 }
-
-int ClampToInt(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
 
 // The analytics events of the consecutive-day tracking, by streak day and by days away.
 template <size_t N>
@@ -119,8 +152,8 @@ int DataManage::GetLevelState(int nLev) const {
   } else {
     v = PlayerPrefs::GetInt(LevelStateKey(nLev), nInitLevelStarCount);
   }
-  if (v == -1) return nLev == 1 ? 0 : -1;
-  return v;
+  v = std::clamp(v, -1, 3);
+  return nLev == 1 ? std::max(v, 0) : v;  // level 1 is always playable
 }
 
 void DataManage::SetLevelState(int nLev, int nStarCount) {
@@ -153,29 +186,48 @@ void DataManage::SetBestScore(int nScore) {
 
 // ---- coins and props -------------------------------------------------------------------
 
-int DataManage::GetCoinCount() const { return PlayerPrefs::GetInt(m_CoinCountKey, m_InitCoinCount); }
-void DataManage::SetCoinCount(int nCount) { PlayerPrefs::SetInt(m_CoinCountKey, nCount + GetCoinCount()); }
-int DataManage::GetPropFindCount() const { return PlayerPrefs::GetInt(m_PropFindKey, m_InitPropFindCount); }
+int DataManage::GetCoinCount() const {
+  return std::max(0, PlayerPrefs::GetInt(m_CoinCountKey, m_InitCoinCount));
+}
+// The grants' writes are kill points, so the kill test can stop a grant half way.
+void DataManage::SetCoinCount(int nCount) {
+  PlayerPrefs::SetInt(m_CoinCountKey, Added(GetCoinCount(), nCount));
+  eng::KillPoint("coins");
+}
+int DataManage::GetPropFindCount() const {
+  return std::max(0, PlayerPrefs::GetInt(m_PropFindKey, m_InitPropFindCount));
+}
 void DataManage::SetPropFindCount(int nCount) {
-  PlayerPrefs::SetInt(m_PropFindKey, nCount + GetPropFindCount());
+  PlayerPrefs::SetInt(m_PropFindKey, Added(GetPropFindCount(), nCount));
+  eng::KillPoint("props");
 }
 int DataManage::GetPropShuffaCount() const {
-  return PlayerPrefs::GetInt(m_PropShuffaKey, m_InitPropShuffaCount);
+  return std::max(0, PlayerPrefs::GetInt(m_PropShuffaKey, m_InitPropShuffaCount));
 }
 void DataManage::SetPropShuffaCount(int nCount) {
-  PlayerPrefs::SetInt(m_PropShuffaKey, nCount + GetPropShuffaCount());
+  PlayerPrefs::SetInt(m_PropShuffaKey, Added(GetPropShuffaCount(), nCount));
+  eng::KillPoint("props");
 }
 int DataManage::GetPropTimeCount() const {
-  return PlayerPrefs::GetInt(m_PropAddTimeKey, m_InitPropTimeCount);
+  return std::max(0, PlayerPrefs::GetInt(m_PropAddTimeKey, m_InitPropTimeCount));
 }
 void DataManage::SetPropTimeCount(int nCount) {
-  PlayerPrefs::SetInt(m_PropAddTimeKey, nCount + GetPropTimeCount());
+  PlayerPrefs::SetInt(m_PropAddTimeKey, Added(GetPropTimeCount(), nCount));
+  eng::KillPoint("props");
 }
 
-float DataManage::GetBuyDollar() const { return PlayerPrefs::GetFloat(m_BuyDollarCountKey, 0); }
+float DataManage::GetBuyDollar() const {
+  const float v = PlayerPrefs::GetFloat(m_BuyDollarCountKey, 0);
+  if (std::isnan(v) || v < 0) return 0;
+  return std::min(v, FLT_MAX);
+}
 void DataManage::SetBuyDollar(float flCount) {
-  const float total = GetBuyDollar() + flCount;
+  const float before = GetBuyDollar();
+  float total = before + flCount;
+  if (std::isnan(total)) total = before;  // a price that is no number adds nothing
+  total = std::clamp(total, -FLT_MAX, FLT_MAX);
   PlayerPrefs::SetFloat(m_BuyDollarCountKey, total);
+  eng::KillPoint("dollars");
   if (total > 0) OrvanAdSDK::HideBanner();
 }
 
@@ -188,62 +240,104 @@ void DataManage::SetPassLevelGifCoins(int nCount) {
 
 // ---- lives -----------------------------------------------------------------------------
 
-int DataManage::GetLifeCount() const { return PlayerPrefs::GetInt(m_LifeCountKey, m_InitLifeCount); }
-void DataManage::SetLifeFull() { PlayerPrefs::SetInt(m_LifeCountKey, m_InitLifeCount); }
+int DataManage::GetLifeCount() const {
+  return std::clamp(PlayerPrefs::GetInt(m_LifeCountKey, m_InitLifeCount), 0, m_InitLifeCount);
+}
+void DataManage::SetLifeFull() {
+  PlayerPrefs::SetInt(m_LifeCountKey, m_InitLifeCount);
+  eng::KillPoint("lives");
+}
 
 void DataManage::AddLifeCount() {
   const int n = GetLifeCount() + 1;
   if (n > m_InitLifeCount) return;
+  const DateTime now = UtcNow();
   PlayerPrefs::Batch batch;  // the life and its new interval together
-  SetTimeWithLife();
+  if (Usable(now)) RestartLifeInterval(now);
   PlayerPrefs::SetInt(m_LifeCountKey, n);
 }
 
 void DataManage::JianLifeCount() {
-  if (TestJianLifeCount() > 0) return;
+  const DateTime now = UtcNow();  // one reading: the period's end and the interval agree on it
+  if (FullLifeSecondsAt(now) > 0) return;
   const int n = GetLifeCount();
   if (n <= 0) return;
   PlayerPrefs::Batch batch;
-  if (n >= m_InitLifeCount) SetTimeWithLife();
+  if (n >= m_InitLifeCount && Usable(now)) RestartLifeInterval(now);
   PlayerPrefs::SetInt(m_LifeCountKey, n - 1);
 }
 
-void DataManage::SetTimeWithLife() { WriteDate(m_LifeTimeKey, UtcNow()); }
+void DataManage::SetTimeWithLife() {
+  if (const auto now = ClockReading()) RestartLifeInterval(*now);
+}
 
-DateTime DataManage::GetTimeWithLife() const { return ReadDate(m_LifeTimeKey).value_or(UtcNow()); }
+// The interval starts at this reading. Its bound carries over where it can really have started:
+// while the clock stays set back behind the bound, real time is at least the bound plus the time
+// the interval ran.
+void DataManage::RestartLifeInterval(DateTime now) {
+  const DateTime start = ReadDate(m_LifeTimeKey, now).value_or(now);
+  const DateTime bound = std::max(start, ReadDate(m_LifeTimeBoundKey, start).value_or(start));
+  const DateTime real = now >= bound ? now : bound + std::max(TimeSpan{}, now - start);
+  PlayerPrefs::Batch batch;
+  WriteDate(m_LifeTimeKey, now);
+  if (real > now)
+    WriteDate(m_LifeTimeBoundKey, real);
+  else if (!PlayerPrefs::GetString(m_LifeTimeBoundKey, "").empty())
+    PlayerPrefs::SetString(m_LifeTimeBoundKey, "");
+}
+
+DateTime DataManage::GetTimeWithLife() const {
+  const DateTime now = UtcNow();
+  return ReadDate(m_LifeTimeKey, now).value_or(now);
+}
 
 int DataManage::GetTimeDaoJiShi() {
-  const DateTime now = UtcNow();
-  const DateTime start = GetTimeWithLife();
+  const auto reading = ClockReading();
+  if (!reading) return m_MaxSec;  // no life comes back by a broken clock
+  const DateTime now = *reading;
+  const DateTime start = ReadDate(m_LifeTimeKey, now).value_or(now);
   if (start > now) {
     // The clock was set back: a countdown from a future start would run longer than one
-    // interval, so the interval starts again now.
-    SetTimeWithLife();
+    // interval, so the interval starts again now (its bound keeps where it really started).
+    RestartLifeInterval(now);
     return m_MaxSec;
   }
+  // Once the clock is past where the interval really started, it counts from there and not from
+  // the set-back reading it restarted at, so putting the clock right pays no life early.
+  const DateTime bound = ReadDate(m_LifeTimeBoundKey, start).value_or(start);
+  const DateTime from = now >= bound ? std::max(start, bound) : start;
   // Within the second the interval started, the full wait shows (not 00:00).
-  const int64_t elapsed = WholeSeconds(start, now);
+  const int64_t elapsed = WholeSeconds(from, now);
   if (elapsed < m_MaxSec) return static_cast<int>(m_MaxSec - elapsed);
-  const int64_t lives = std::min<int64_t>(m_InitLifeCount, GetLifeCount() + elapsed / m_MaxSec);
+  const int before = GetLifeCount();
+  const int64_t lives = std::min<int64_t>(m_InitLifeCount, before + elapsed / m_MaxSec);
   PlayerPrefs::Batch batch;  // a life is credited once: with its interval restarted, or not at all
-  SetTimeWithLife();
-  PlayerPrefs::SetInt(m_LifeCountKey, static_cast<int>(std::max<int64_t>(lives, GetLifeCount())));
+  RestartLifeInterval(now);
+  PlayerPrefs::SetInt(m_LifeCountKey, static_cast<int>(std::max<int64_t>(lives, before)));
   return static_cast<int>(elapsed % m_MaxSec);
 }
 
-int DataManage::TestJianLifeCount() {
+int DataManage::TestJianLifeCount() { return FullLifeSecondsAt(UtcNow()); }
+
+int DataManage::FullLifeSecondsAt(DateTime now) {
   if (PlayerPrefs::GetInt(m_AlwayFullLifeKey, 0) == 1) return m_NoLimit;
-  const DateTime now = UtcNow();
-  DateTime end = GetFullLifeEndData();
+  if (!Usable(now)) return 0;  // the period stays stored for when the clock is right
+  DateTime end = ReadDate(m_FullLifeEndDateKey, now).value_or(now);
   if (end > now) {
-    // The period can never have more left than it had when it was last granted; a grant time
-    // in the future means the clock was set back, and the period restarts now with that length.
-    if (const auto granted = ReadDate(m_FullLifeGrantDateKey); granted && *granted > now) {
+    const auto stored = ReadDate(m_FullLifeGrantDateKey, now);
+    const DateTime seen = std::max(stored.value_or(now), m_FullLifeSeen);
+    DateTime kept = end;
+    // A reading before the last one seen means the clock was set back: the period has what it
+    // had left then, from now, and never more.
+    if (seen > now) kept = now + (end - seen);
+    kept = std::min(kept, now.AddHours(m_LongestFullLifeHours));
+    if (kept != end || seen > now || !stored || now - *stored >= TimeSpan::FromMinutes(1)) {
       PlayerPrefs::Batch batch;
-      end = now + (end - *granted);
-      WriteDate(m_FullLifeEndDateKey, end);
+      if (kept != end) WriteDate(m_FullLifeEndDateKey, kept);
       WriteDate(m_FullLifeGrantDateKey, now);
     }
+    end = kept;
+    m_FullLifeSeen = now;
   }
   const int64_t secs = WholeSeconds(now, end);
   if (secs > 0) return ClampToInt(secs);
@@ -257,26 +351,34 @@ void DataManage::SetFullLifeEndDate(int _nHour) {
     PlayerPrefs::SetInt(m_AlwayFullLifeKey, 1);
     return;
   }
+  const DateTime now = UtcNow();
   PlayerPrefs::Batch batch;
   // Settle a clock set back first, so the period is lengthened from a sane end.
-  TestJianLifeCount();
-  const DateTime now = UtcNow();
-  const DateTime base = std::max(GetFullLifeEndData(), now);
+  FullLifeSecondsAt(now);
+  const DateTime base = std::max(ReadDate(m_FullLifeEndDateKey, now).value_or(now), now);
   WriteDate(m_FullLifeEndDateKey, base.AddHours(_nHour));
   WriteDate(m_FullLifeGrantDateKey, now);
+  m_FullLifeSeen = now;
+  eng::KillPoint("unlimited");
 }
 
-DateTime DataManage::GetFullLifeEndData() const { return ReadDate(m_FullLifeEndDateKey).value_or(UtcNow()); }
+DateTime DataManage::GetFullLifeEndData() const {
+  const DateTime now = UtcNow();
+  return ReadDate(m_FullLifeEndDateKey, now).value_or(now);
+}
 
-void DataManage::SetLifeByVideoTime() { WriteDate(m_LifeByVideoKey, UtcNow()); }
+void DataManage::SetLifeByVideoTime() {
+  if (const auto now = ClockReading()) WriteDate(m_LifeByVideoKey, *now);
+}
 
 int DataManage::TestLifeByVideoTime() {
-  const auto last = ReadDate(m_LifeByVideoKey);
-  if (!last) return m_NoLimit;
   const DateTime now = UtcNow();
+  const auto last = ReadDate(m_LifeByVideoKey, now);
+  if (!last) return m_NoLimit;
+  if (!Usable(now)) return 0;
   if (*last > now) {
     // The clock was set back: the wait starts again now.
-    SetLifeByVideoTime();
+    WriteDate(m_LifeByVideoKey, now);
     return 0;
   }
   return ClampToInt(WholeSeconds(*last, now));
@@ -303,18 +405,21 @@ bool DataManage::IsRate() const { return PlayerPrefs::GetInt(m_RateKey, 0) == 0;
 void DataManage::GoRate() {
   if (IsRate()) PlayerPrefs::SetInt(m_RateKey, 1);
 }
-int DataManage::GetRateShowCount() const { return PlayerPrefs::GetInt(m_RateShowCountKey, 0); }
-void DataManage::SetRateShowCount() { PlayerPrefs::SetInt(m_RateShowCountKey, GetRateShowCount() + 1); }
+int DataManage::GetRateShowCount() const { return std::max(0, PlayerPrefs::GetInt(m_RateShowCountKey, 0)); }
+void DataManage::SetRateShowCount() { PlayerPrefs::SetInt(m_RateShowCountKey, Added(GetRateShowCount(), 1)); }
 
 // ---- daily login gift ------------------------------------------------------------------
 
-int DataManage::GetLoginCount0() const { return PlayerPrefs::GetInt(m_LoginCountKey, -1); }
+// The cycle's day is -1 (never ran), 0 (the first day) or 1..7.
+int DataManage::GetLoginCount0() const { return std::clamp(PlayerPrefs::GetInt(m_LoginCountKey, -1), -1, 7); }
 
 int DataManage::GetLoginCount() {
+  const auto now = ClockReading();
+  if (!now) return -1;  // no gift, and no day marked, by a broken clock
   PlayerPrefs::Batch batch;  // the day's mark and the day of the cycle together
-  int count = PlayerPrefs::GetInt(m_LoginCountKey, -1);
+  int count = GetLoginCount0();
   if (count == -1) PlayerPrefs::SetInt(m_LoginCountKey, 0);
-  const std::string day = eng::Clock::Current().Now().DayText();
+  const std::string day = now->ToLocalTime().DayText();
   if (PlayerPrefs::GetInt(day, 0) != 0) return -1;
   PlayerPrefs::SetInt(day, 1);
   if (count + 1 < 1) return -1;
@@ -327,21 +432,26 @@ int DataManage::GetLoginCount() {
 // ---- discount offer --------------------------------------------------------------------
 
 bool DataManage::GetShowDiscountStore() {
-  const std::string key = DiscountDayKey();
+  const auto now = ClockReading();
+  if (!now) return false;
+  const std::string key = std::string(m_OnceShowDiscountStoreByDayKey) + "_" + now->DayText();
   if (PlayerPrefs::GetInt(key, 0) != 0) return false;
   PlayerPrefs::Batch batch;
-  WriteDate(m_BuyDiscountStoreStartKey, UtcNow());
+  WriteDate(m_BuyDiscountStoreStartKey, *now);
   PlayerPrefs::SetInt(key, 1);
   return PlayerPrefs::GetInt(m_BuyDiscountStoreKey, 0) != 1;
 }
 
 DateTime DataManage::GetShowDiscountStoreStartTime() const {
-  return ReadDate(m_BuyDiscountStoreStartKey).value_or(UtcNow());
+  const DateTime now = UtcNow();
+  return ReadDate(m_BuyDiscountStoreStartKey, now).value_or(now);
 }
 
 int DataManage::GetShowDiscountStoreTime() const {
   if (PlayerPrefs::GetInt(m_BuyDiscountStoreKey, 0) == 1) return -1;
-  return ClampToInt(std::max<int64_t>(0, WholeSeconds(GetShowDiscountStoreStartTime(), UtcNow())));
+  const DateTime now = UtcNow();
+  const DateTime start = ReadDate(m_BuyDiscountStoreStartKey, now).value_or(now);
+  return ClampToInt(std::max<int64_t>(0, WholeSeconds(start, now)));
 }
 
 void DataManage::SetBuyDiscountStore() { PlayerPrefs::SetInt(m_BuyDiscountStoreKey, 1); }
@@ -349,7 +459,9 @@ void DataManage::SetBuyDiscountStore() { PlayerPrefs::SetInt(m_BuyDiscountStoreK
 // ---- consecutive-day tracking ----------------------------------------------------------
 
 void DataManage::TrackLoginDays() {
-  const DateTime now = UtcNow();
+  const auto reading = ClockReading();
+  if (!reading) return;
+  const DateTime now = *reading;
   const std::string today = now.DayText();
   const std::string everyDayKey = std::string(m_LoginKeepEveryDayKey) + today;
   const std::string stored = PlayerPrefs::GetString(m_LoginKeepDateKey, "");

@@ -12,7 +12,15 @@
 //
 // A stored time that lies in the future (the device clock was set back) never makes a timer
 // negative or longer than it could be: the life interval and the video wait restart at now,
-// and an unlimited-lives period keeps the length it had when it was last granted.
+// and an unlimited-lives period keeps what it had left when it was last seen. Nor does it pay
+// early once the clock is put right: a life interval never counts from before the latest start
+// it is known to have had. Each decision reads the clock once; a reading outside 1970..9999 is
+// a broken clock (logged once) and pays no time reward.
+//
+// Values read back are held to what the game can have written (a record edited by hand, or
+// damaged): level states to -1..3, lives to 0..5, coins and props to 0 or more, the money spent
+// to a finite amount of 0 or more, an unlimited period to the longest one sold from now. Counts
+// that add saturate at the int limits instead of wrapping.
 
 #include <climits>
 #include <string>
@@ -32,6 +40,7 @@ class DataManage : public eng::Component {
   static constexpr int m_MaxSec = 900;          // seconds to regain one life
   static constexpr int m_NoLimit = 99999;       // unlimited lives for ever / no video reward yet
   static constexpr int m_ForEverHours = 999;    // SetFullLifeEndDate(999): unlimited for ever
+  static constexpr int m_LongestFullLifeHours = 360;  // the longest unlimited period the shop sells
   static constexpr int m_LevelScanCount = 799;  // every scan over all levels covers 1..799
   static constexpr int m_InitPropFindCount = 2;
   static constexpr int m_InitPropShuffaCount = 2;
@@ -52,8 +61,12 @@ class DataManage : public eng::Component {
   static constexpr std::string_view m_LifeTimeKey = "life_time_key";
   static constexpr std::string_view m_LifeByVideoKey = "life_by_video_key";
   static constexpr std::string_view m_FullLifeEndDateKey = "full_life_end_date_key";
-  // When the running unlimited period was last lengthened (guards against a clock set back).
+  // The latest clock reading the running unlimited period was granted or checked at (within a
+  // minute): a reading before it means the clock was set back.
   static constexpr std::string_view m_FullLifeGrantDateKey = "full_life_grant_date_key";
+  // When the clock was set back past the life interval's start: the earliest the interval can
+  // really have started. Empty when the clock has not been set back.
+  static constexpr std::string_view m_LifeTimeBoundKey = "life_time_bound_key";
   static constexpr std::string_view m_AlwayFullLifeKey = "alway_full_life_key";
   static constexpr std::string_view m_BuyDollarCountKey = "buy_dollar_count_key";
   static constexpr std::string_view m_GameSkinKey = "game_skin_key";
@@ -110,7 +123,7 @@ class DataManage : public eng::Component {
   int GetBestScore() const;                      // of the current global level
   void SetBestScore(int nScore);                 // only a higher score is kept
 
-  // ---- coins and props (setters add their argument; nothing is clamped) ------------------
+  // ---- coins and props (setters add their argument; reads are never below 0) -------------
   int GetCoinCount() const;
   void SetCoinCount(int nCount);
   int GetPropFindCount() const;
@@ -177,6 +190,13 @@ class DataManage : public eng::Component {
 
  private:
   void TrackLoginDays();  // the consecutive-day analytics of start-up
+  // The life operations at one clock reading.
+  int FullLifeSecondsAt(eng::DateTime now);
+  void RestartLifeInterval(eng::DateTime now);
+
+  // The latest reading this run saw while an unlimited period ran (the stored one lags by up
+  // to a minute, to spare a write a frame).
+  eng::DateTime m_FullLifeSeen;
 
   static inline eng::Ref<DataManage> _instance;
 };

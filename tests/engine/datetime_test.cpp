@@ -307,6 +307,21 @@ TEST_F(ClockTest, ANewDayArrivesAtLocalMidnight) {
   EXPECT_EQ(DateTime::UtcNow().DayText(), "2024-05-01");
 }
 
+// A working clock reads 1970 to 9999; the end of the range is where any later reading lands.
+TEST(DateTime, APlausibleClockReadingLiesInNineteenSeventyToNineNineNineNine) {
+  struct Case {
+    int64_t seconds;
+    bool plausible;
+  };
+  for (const Case c : {Case{-1, false}, Case{0, true}, Case{int64_t{1} << 33, true},  // 2242
+                       Case{9224000000, true},                                         // 2262, past ns
+                       Case{DateTime::kMaxUnixSeconds - 1, true}, Case{DateTime::kMaxUnixSeconds, false},
+                       Case{INT64_MAX, false}, Case{DateTime::kMinUnixSeconds, false}}) {
+    EXPECT_EQ(DateTime::FromUnixSeconds(c.seconds).IsPlausibleClockReading(), c.plausible) << c.seconds;
+  }
+  EXPECT_EQ(DateTime::FromUnixSeconds(9224000000).Year(), 2262) << "no wrap past the nanosecond count";
+}
+
 TEST_F(ClockTest, NullRestoresTheSystemClock) {
   Clock::SetCurrent(&clock);
   EXPECT_EQ(&Clock::Current(), &clock);

@@ -162,14 +162,15 @@ TEST_F(RecordTest, ChapterCountsAndBestScores) {
   });
 }
 
-TEST_F(RecordTest, CoinsAndPropsAddTheirArgumentAndAreNotClamped) {
+TEST_F(RecordTest, CoinsAndPropsAddTheirArgumentAndNeverReadBelowZero) {
   Run([](DataManage& r) {
     r.SetCoinCount(-1600);
-    EXPECT_EQ(r.GetCoinCount(), -100) << "spending callers check the balance, the record does not";
+    EXPECT_EQ(eng::PlayerPrefs::GetInt("coin_count_key", 0), -100) << "spending callers check the balance";
+    EXPECT_EQ(r.GetCoinCount(), 0) << "an overdrawn balance reads as none";
     r.SetCoinCount(600);
-    EXPECT_EQ(r.GetCoinCount(), 500);
+    EXPECT_EQ(r.GetCoinCount(), 600);
     r.SetPropFindCount(-3);
-    EXPECT_EQ(r.GetPropFindCount(), -1);
+    EXPECT_EQ(r.GetPropFindCount(), 0);
     r.SetPropTimeCount(4);
     EXPECT_EQ(r.GetPropTimeCount(), 5);
   });

@@ -1,7 +1,6 @@
 #include "engine/core/DateTime.h"
 
 #include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <ctime>
 
@@ -252,8 +251,9 @@ Clock& Clock::Current() {
 void Clock::SetCurrent(Clock* clock) { g_currentClock.store(clock, std::memory_order_release); }
 
 DateTime SystemClock::UtcNow() const {
-  const auto now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
-  return DateTime::FromUnixSeconds(now.time_since_epoch().count());
+  timespec ts{};
+  if (clock_gettime(CLOCK_REALTIME, &ts) != 0) return DateTime::FromUnixSeconds(std::time(nullptr));
+  return DateTime::FromUnixSeconds(static_cast<int64_t>(ts.tv_sec));
 }
 
 }  // namespace eng

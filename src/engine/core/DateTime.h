@@ -74,6 +74,10 @@ class DateTime {
   static std::optional<DateTime> Parse(std::string_view text, DateTimeKind kind = DateTimeKind::Utc);
 
   constexpr int64_t UnixSeconds() const { return seconds_; }
+  // A reading a working clock can give: 1970-01-01 00:00:00 up to the last second before the
+  // range's end (any later reading is clamped onto that end, so it is not a date at all). A
+  // clock outside it has lost its setting, and time rewards must not be paid by it.
+  constexpr bool IsPlausibleClockReading() const { return seconds_ >= 0 && seconds_ < kMaxUnixSeconds; }
   constexpr DateTimeKind Kind() const { return kind_; }
   constexpr bool IsUtc() const { return kind_ == DateTimeKind::Utc; }
   DateTime ToUniversalTime() const { return FromUnixSeconds(seconds_, DateTimeKind::Utc); }
@@ -126,6 +130,8 @@ class Clock {
 
 class SystemClock final : public Clock {
  public:
+  // Read in whole seconds: a count of nanoseconds since 1970 runs out in 2262 and would wrap
+  // round to the 1600s.
   DateTime UtcNow() const override;
 };
 
