@@ -17,6 +17,10 @@
 #include "engine/time/Time.h"
 #include "engine/ui/TextInput.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace eng {
 namespace {
 
@@ -167,9 +171,10 @@ struct Loop {
     int framesToReport = report ? std::atoi(report) : 0;
     MeasureWindow();
     SDL_StopTextInput();  // on only while an input field has focus
-    while (!quit) {
+    // One frame; false when the loop ends.
+    auto frame = [&]() -> bool {
       PollEvents();
-      if (quit) break;
+      if (quit) return false;
       MeasureWindow();
       const Uint64 now = SDL_GetPerformanceCounter();
       float dt = std::clamp(static_cast<float>(static_cast<double>(now - lastCounter) / freq), 0.f,
@@ -179,7 +184,7 @@ struct Loop {
       if (minimized) dt = 0;
       if (script && !minimized) script->Pump(Time::unscaledTime() + dt);
       engine.Step(dt);
-      if (engine.QuitRequested()) break;
+      if (engine.QuitRequested()) return false;
       if (TextInput::wanted() != (SDL_IsTextInputActive() == SDL_TRUE)) {
         if (TextInput::wanted()) {
           SDL_StartTextInput();
@@ -189,8 +194,10 @@ struct Loop {
       }
       if (minimized) {
         // Nothing is shown, and vsync no longer slows the loop down.
+#ifndef __EMSCRIPTEN__
         SDL_Delay(50);
-        continue;
+#endif
+        return true;
       }
       // A frame that would draw what the screen already shows is neither drawn nor presented.
       const bool draw = exposed || !window.SameAsDrawn(list);
@@ -199,7 +206,7 @@ struct Loop {
       exposed = false;
       if (screenshot) {
         status = window.SavePng(options.screenshotPath) ? 0 : 1;
-        break;
+        return false;
       }
       if (draw) {
         window.Present();
@@ -212,7 +219,8 @@ struct Loop {
                        list.items.size());
         }
       }
-      if (script && script->QuitRequested()) break;
+      if (script && script->QuitRequested()) return false;
+#ifndef __EMSCRIPTEN__
       // Vsync paces only frames that are presented; the rest wait here.
       if (!vsyncPaced || !draw) {
         nextFrame += period;
@@ -225,7 +233,22 @@ struct Loop {
       } else {
         nextFrame = SDL_GetPerformanceCounter();  // the present waited for the display
       }
+#endif
+      return true;
+    };
+#ifdef __EMSCRIPTEN__
+    // The browser calls each frame from its animation frames; this never returns, and the
+    // loop's state on this stack stays for the life of the page.
+    static decltype(frame)* browserFrame = &frame;
+    emscripten_set_main_loop(
+        [] {
+          if (!(*browserFrame)()) emscripten_cancel_main_loop();
+        },
+        0, 1);
+#else
+    while (!quit && frame()) {
     }
+#endif
     engine.RemoveHook(hook);
     return status;
   }

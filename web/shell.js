@@ -1,0 +1,107 @@
+// The page's side of the game: options from the address, the record kept in IndexedDB, the
+// loading bar, the back button, sound on the first touch and frame timings for the tests.
+'use strict';
+(function () {
+  var params = new URLSearchParams(location.search);
+  var args = ['--resources', '/Resources', '--data', '/data'];
+  if (params.get('level')) args.push('--level', params.get('level'));
+  if (params.get('seed')) args.push('--seed', params.get('seed'));
+  if (params.get('skin')) args.push('--skin', params.get('skin'));
+  if (params.get('script')) args.push('--script', '/tmp/page-script.txt');
+  if (params.has('fps')) args.push('--fps');
+
+  var canvas = document.getElementById('canvas');
+  var statusText = document.getElementById('status');
+  var fill = document.getElementById('fill');
+  var loading = document.getElementById('loading');
+
+  // Writes to /data live in memory until synced; syncs never overlap, and one asked for while
+  // another runs follows it, so the last write always reaches IndexedDB.
+  var storage = { requested: 0, done: 0, failed: 0, running: false, again: false };
+  function syncStorage() {
+    storage.requested++;
+    if (storage.running) { storage.again = true; return; }
+    storage.running = true;
+    var upTo = storage.requested;
+    FS.syncfs(false, function (err) {
+      storage.running = false;
+      if (err) {
+        // A file SQLite removed while the sync ran (a journal) fails it; the next one succeeds.
+        storage.failed++;
+        storage.again = true;
+      } else {
+        storage.done = upTo;
+      }
+      if (storage.again) { storage.again = false; storage.requested--; syncStorage(); }
+    });
+  }
+
+  var stats = { started: performance.now(), firstFrameMs: 0, frames: 0, work: [] };
+  var frameStart = 0;
+
+  var Module = {
+    arguments: args,
+    canvas: canvas,
+    tilelinkStorage: storage,
+    tilelinkStats: stats,
+    tilelinkSyncStorage: syncStorage,
+    print: function (text) { console.log(text); },
+    printErr: function (text) { console.warn(text); },
+    preRun: [function () {
+      FS.mkdir('/data');
+      FS.mount(IDBFS, {}, '/data');
+      if (params.get('script')) FS.writeFile('/tmp/page-script.txt', params.get('script'));
+      if (params.get('frametimes')) ENV.TILELINK_FRAME_TIMES = params.get('frametimes');
+      if (params.get('renderer')) ENV.SDL_RENDER_DRIVER = params.get('renderer');
+      Module.addRunDependency('tilelink-record');
+      FS.syncfs(true, function (err) {
+        if (err) console.warn('tilelink: the saved record could not be read: ' + err);
+        Module.removeRunDependency('tilelink-record');
+      });
+    }],
+    setStatus: function (text) {
+      var m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || '');
+      if (m) fill.style.width = (100 * Number(m[1]) / Number(m[2])).toFixed(1) + '%';
+      if (text) statusText.textContent = text.replace(/\s*\(.*\)$/, '') || 'Loading…';
+    },
+    preMainLoop: function () { frameStart = performance.now(); },
+    postMainLoop: function () {
+      var now = performance.now();
+      if (stats.frames === 0) {
+        stats.firstFrameMs = now - stats.started;
+        loading.style.display = 'none';
+      }
+      stats.frames++;
+      if (stats.work.length < 100000) stats.work.push(now - frameStart);
+    },
+    onAbort: function (what) { statusText.textContent = 'The game stopped: ' + what; loading.style.display = ''; },
+  };
+  window.Module = Module;
+
+  // Sound may start only after the player touches the page.
+  function resumeSound() {
+    var sdl = Module['SDL2'];
+    if (sdl && sdl.audioContext && sdl.audioContext.state !== 'running') sdl.audioContext.resume();
+  }
+  ['pointerdown', 'touchend', 'keydown'].forEach(function (type) {
+    window.addEventListener(type, resumeSound, { capture: true });
+  });
+
+  // The browser's back button (or a phone's back gesture) is the game's back key: one history
+  // entry is kept on top, and stepping back from it presses back and puts it back.
+  history.replaceState({ tilelink: 'base' }, '');
+  history.pushState({ tilelink: 'top' }, '');
+  window.addEventListener('popstate', function () {
+    if (Module['_tilelink_back']) Module['_tilelink_back']();
+    history.pushState({ tilelink: 'top' }, '');
+  });
+
+  // Leaving the page or hiding it: whatever is in memory goes to IndexedDB.
+  document.addEventListener('visibilitychange', function () {
+    if (document.visibilityState === 'hidden' && window.FS && storage.done < storage.requested) syncStorage();
+  });
+
+  if ('serviceWorker' in navigator && location.protocol !== 'file:' && !params.has('nosw')) {
+    navigator.serviceWorker.register('sw.js').catch(function (e) { console.warn('tilelink: no offline copy: ' + e); });
+  }
+})();
