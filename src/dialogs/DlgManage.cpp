@@ -4,15 +4,77 @@
 
 #include "dialogs/PopDlgBase.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 
 namespace game {
 
 void DlgManage::Awake() {
   _instance = this;
   m_currentDlgType = DlgType::NONE;
+  // One taker serves every scene's registry: it asks whichever is live.
+  static const int nBackTaker = eng::Input::AddKeyTaker([](eng::Key key) { return key == eng::Key::Back && TakeBackKey(); });
+  (void)nBackTaker;
 }
 
-void DlgManage::Start() { m_currentDlgType = DlgType::NONE; }
+// A dialog opened by another component's start-up, before this one's, is on top already.
+void DlgManage::Start() { UpdateCurrent(); }
+
+bool DlgManage::TakeBackKey() {
+  DlgManage* live = _instance.Get();
+  if (!live || !live->TopDialog()) return false;
+  // Answered in this frame's update, where the dialogs' own handlers run.
+  live->blBackPending = true;
+  return true;
+}
+
+void DlgManage::Update() {
+  if (!blBackPending) return;
+  blBackPending = false;
+  PopDlgBase* top = TopDialog();
+  if (!top || top->OnBackKey()) return;
+  const DlgType kind = KindOf(top);
+  if (kind != DlgType::NONE)
+    ShowDlg(kind, false, true, true);
+  else
+    top->HidePop(false);
+}
+
+PopDlgBase* DlgManage::TopDialog() {
+  // A dialog destroyed while open (its scene went) drops out here.
+  std::erase_if(lsOpen, [](const eng::Ref<PopDlgBase>& d) { return !d || !d->IsActive(); });
+  return lsOpen.empty() ? nullptr : lsOpen.back().Get();
+}
+
+DlgType DlgManage::KindOf(const PopDlgBase* dlg) {
+  if (!dlg) return DlgType::NONE;
+  for (int k = 1; k <= static_cast<int>(DlgType::EDITOR); ++k) {
+    const auto kind = static_cast<DlgType>(k);
+    const eng::Ref<eng::GameObject>* field = Field(kind);
+    if (field && field->Get() == dlg->gameObject()) return kind;
+  }
+  return DlgType::NONE;
+}
+
+void DlgManage::OnDialogOpened(PopDlgBase* dlg) {
+  std::erase_if(lsOpen, [dlg](const eng::Ref<PopDlgBase>& d) { return d.Get() == dlg; });
+  lsOpen.emplace_back(dlg);
+  UpdateCurrent();
+}
+
+void DlgManage::OnDialogClosed(PopDlgBase* dlg) {
+  std::erase_if(lsOpen, [dlg](const eng::Ref<PopDlgBase>& d) { return d.Get() == dlg; });
+  UpdateCurrent();
+}
+
+void DlgManage::UpdateCurrent() {
+  TopDialog();
+  m_currentDlgType = DlgType::NONE;
+  for (auto it = lsOpen.rbegin(); it != lsOpen.rend(); ++it)
+    if (const DlgType kind = KindOf(it->Get()); kind != DlgType::NONE) {
+      m_currentDlgType = kind;
+      return;
+    }
+}
 
 eng::Ref<eng::GameObject>* DlgManage::Field(DlgType dlgType) {
   switch (dlgType) {
@@ -55,14 +117,12 @@ eng::Ref<eng::GameObject>* DlgManage::Field(DlgType dlgType) {
 }
 
 PopDlgBase* DlgManage::ShowDlg(DlgType dlgType, bool blShow, bool blShowAction, bool blShowAction2) {
-  m_currentDlgType = dlgType;
   const eng::Ref<eng::GameObject>* field = Field(dlgType);
   eng::GameObject* dlg = field ? field->Get() : nullptr;
   if (!dlg) return nullptr;
   // The root object stays visible until a closing slide ends, so an open request meanwhile is
   // refused here too.
   if (dlg->activeSelf() == blShow) return nullptr;
-  if (!blShow) m_currentDlgType = DlgType::NONE;
 
   PopDlgBase* pop = dlg->GetComponent<PopDlgBase>();
   if (!pop) {

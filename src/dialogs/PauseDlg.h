@@ -16,6 +16,11 @@ class PauseDlg : public PopDlgBase {
   void OnResume();
   void OnRestart();
   void OnMenu();
+  // The back key resumes the game, as the resume button does.
+  bool OnBackKey() override {
+    OnResume();
+    return true;
+  }
 
   void Start() override;
   void PopBegin() override;

@@ -1,9 +1,11 @@
 #include "dialogs/PopDlgBase.h"
 
+#include "dialogs/DlgManage.h"
 #include "engine/core/Log.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "platform/OrvanAdSDK.h"
@@ -19,7 +21,24 @@ bool UnderCanvas(const eng::GameObject* go) {
   return false;
 }
 
+eng::GameObject* FindNamed(eng::GameObject* go, std::string_view name) {
+  for (const auto& child : go->children()) {
+    if (child->name == name) return child.get();
+    if (eng::GameObject* deeper = FindNamed(child.get(), name)) return deeper;
+  }
+  return nullptr;
+}
+
 }  // namespace
+
+bool PopDlgBase::OnBackKey() {
+  eng::GameObject* close = FindNamed(gameObject(), "btClose");
+  eng::Button* bt = close ? close->GetComponent<eng::Button>() : nullptr;
+  if (!bt) return false;
+  // A close button hidden or greyed right now is not the way out either: the key does nothing.
+  if (close->activeInHierarchy() && bt->IsInteractable()) bt->onClick.Invoke();
+  return true;
+}
 
 eng::GameObject* PopDlgBase::Panel() {
   eng::GameObject* panel = gameObject()->Find("obj");
@@ -54,6 +73,8 @@ void PopDlgBase::ShowPop(bool bShow, float fDelay, bool bNow) {
   if (panel) panel->transform().SetLocalPosition({flWidth, y, z});
 
   gameObject()->SetActive(true);
+  m_bShow = true;
+  if (DlgManage* registry = DlgManage::Instance()) registry->OnDialogOpened(this);
   PopBegin();
 
   if (bNow) {
@@ -73,10 +94,11 @@ void PopDlgBase::ShowPop(bool bShow, float fDelay, bool bNow) {
                              .OnComplete(done)
                        : eng::Tweens::DelayedCall(fDelay + m_fActionTm, done).SetTarget(gameObject()->Id());
   }
-  m_bShow = true;
 }
 
 void PopDlgBase::HidePop(bool bNow) {
+  m_bShow = false;
+  if (DlgManage* registry = DlgManage::Instance()) registry->OnDialogClosed(this);
   PushBegin();
   eng::GameObject* panel = Panel();
   if (bNow) {

@@ -40,6 +40,11 @@ class PopDlgBase : public eng::Component {
   // the dialog has no anchor.
   float NativeAdScreenY() const;
 
+  // The back key while this dialog is the topmost open one. True when the dialog answered it;
+  // false lets the registry close the dialog with the slide. By default the key presses the
+  // dialog's close button ("btClose") when it has one that takes presses now.
+  virtual bool OnBackKey();
+
   virtual void PopBegin() {}
   virtual void PopEnd() {}
   virtual void PushBegin() {}

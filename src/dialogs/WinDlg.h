@@ -38,6 +38,8 @@ class WinDlg : public PopDlgBase {
   void PopBegin() override;
   void PopEnd() override;
   void PushBegin() override;
+  // The won level is left by its menu, next or replay button only.
+  bool OnBackKey() override { return true; }
 
   void SetBtnNextPos();
   void RunStarAction(int nCount);

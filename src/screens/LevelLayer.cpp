@@ -21,9 +21,16 @@ eng::GameObject* ObjectOf(eng::Button* bt) { return bt ? bt->gameObject() : null
 }  // namespace
 
 void OpenArrivalDialogs() {
+  // Both companions start in every load of the menu scene, and each load brings its own
+  // registry: the first to start opens the arrival dialog, the other must not open a second.
+  static eng::Ref<DlgManage> arrivedAt;
+  DlgManage* registry = DlgManage::Instance();
+  if (!registry || arrivedAt.Get() == registry) return;
+  arrivedAt = registry;
   DataManage* record = DataManage::Instance();
   if (!record) return;
   if (record->ShowBuyLifeDlg) {
+    record->ShowBuyLifeDlg = false;
     Open(DlgType::LIVE);
     return;
   }
@@ -51,10 +58,9 @@ void LevelLayer::Start() {
   menukit::Wire(btHome.Get(), [this] { OnBack(); });
   menukit::SetShown(ObjectOf(btBack.Get()), false);
   OpenArrivalDialogs();
-  if (DataManage* record = DataManage::Instance()) {
+  if (const DataManage* record = DataManage::Instance()) {
     const int secs = record->GetShowDiscountStoreTime();
     if (secs >= 1 && secs < kDiscountWindowSeconds) menukit::SetShown(ObjectOf(btSpinGift.Get()), true);
-    record->ShowBuyLifeDlg = false;
   }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// The two companions of the selection screens. On arrival (once per scene load) both open the
-// lives dialog when the game scene refused a restart for lack of lives, or the discount offer
-// on the first arrival of a UTC day once the player has more than five open levels. Every
+// The two companions of the selection screens. On arrival (once per scene load, by whichever
+// of the two starts first) one dialog opens: the lives dialog when the game scene refused a
+// restart for lack of lives, or else the discount offer on the first arrival of a UTC day once
+// the player has more than five open levels. Every
 // frame both run the offer's countdown button: shown for two hours from the start of the
 // offer's window, with the time left as hh:mm:ss.
 //
@@ -19,7 +20,8 @@ namespace game {
 // The offer's window: the button shows from second 1 to second 7200 of it.
 inline constexpr int kDiscountWindowSeconds = 7200;
 
-// The arrival steps both companions share: the lives dialog or the discount offer.
+// The arrival steps both companions share: the lives dialog or the discount offer, once per
+// scene load (the live registry tells one load from the next).
 void OpenArrivalDialogs();
 // The per-frame countdown of an offer button and its text.
 void UpdateOfferButton(eng::Button* btSpinGift, eng::Text* txtSaleTime);

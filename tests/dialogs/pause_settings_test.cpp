@@ -9,6 +9,9 @@
 
 #include "board/GameType.h"
 #include "dialogs/DlgManage.h"
+#include "dialogs/PopDlgBase.h"
+#include "dialogs/BuyPropDlg.h"
+#include "engine/input/Input.h"
 #include "dialogs/HelpInGameDlg.h"
 #include "dialogs/LostLifeDlg.h"
 #include "dialogs/PauseDlg.h"
@@ -61,6 +64,58 @@ TEST(PauseDialog, AsksForBothInterstitialsOrTheNativeAdInstead) {
     EXPECT_GE(s.bridge.plugin->Count("on_HideNativeAd"), 1);
     EXPECT_EQ(s.w.board()->_GameType, GameType::Start);
   }
+}
+
+// In the game the back key belongs to the dialog on top: it resumes from the pause dialog,
+// declines the lost-life question, closes the shop over the prop purchase and then the
+// purchase itself; with nothing open it pauses.
+TEST(BackKey, InTheGameItAnswersTheTopDialogAndPausesOnlyWithNoneOpen) {
+  DlgWorld s;
+  s.w.PlayUntilStarted();
+  auto back = [&] {
+    eng::Input::QueueKey(eng::Key::Back);
+    s.w.Frame();
+  };
+  auto open = [&](DlgType type) {
+    const eng::Ref<eng::GameObject>* field = s.registry().Field(type);
+    return field && *field && (*field)->GetComponent<game::PopDlgBase>()->IsActive();
+  };
+  back();
+  EXPECT_TRUE(open(DlgType::PAUSE)) << "nothing open: the key pauses";
+  s.w.Step(0.4f);
+  back();
+  EXPECT_FALSE(open(DlgType::PAUSE));
+  s.w.Step(0.6f);
+  EXPECT_EQ(s.w.board()->_GameType, GameType::Start) << "the key resumed the game";
+
+  game::PauseDlg* pause = s.Pause();
+  Press(s.w, pause->btRestart);
+  s.w.Step(0.4f);
+  ASSERT_TRUE(open(DlgType::LOSTLIFE));
+  back();
+  EXPECT_FALSE(open(DlgType::LOSTLIFE));
+  s.w.Step(0.6f);
+  EXPECT_EQ(s.w.board()->_GameType, GameType::Start) << "declined: play goes on";
+  EXPECT_EQ(s.record().GetLifeCount(), 5);
+
+  // As a prop button with none left opens it.
+  auto* buy = dynamic_cast<game::BuyPropDlg*>(s.registry().ShowDlg(DlgType::BUYPROP, true, true, true));
+  ASSERT_TRUE(buy);
+  buy->ShowDlgByType(0, [] {});
+  s.w.Step(0.4f);
+  ASSERT_TRUE(open(DlgType::BUYPROP));
+  ASSERT_TRUE(s.registry().ShowDlg(DlgType::SHOP, true, true, true));
+  s.w.Step(0.4f);
+  back();
+  EXPECT_FALSE(open(DlgType::SHOP));
+  EXPECT_TRUE(open(DlgType::BUYPROP));
+  EXPECT_EQ(s.registry().GetCurrentDlgType(), DlgType::BUYPROP);
+  s.w.Step(0.4f);
+  back();
+  EXPECT_FALSE(open(DlgType::BUYPROP));
+  EXPECT_FALSE(open(DlgType::PAUSE)) << "the key closed the purchase and paused nothing";
+  s.w.Step(0.6f);
+  EXPECT_EQ(s.w.board()->_GameType, GameType::Start);
 }
 
 TEST(PauseDialog, RestartAndMenuGoThroughTheLostLifeQuestion) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,9 +12,12 @@
 #include "dialogs/PopDlgBase.h"
 #include "engine/backend/headless/RecordingRenderer.h"
 #include "engine/backend/headless/TestWorld.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Ease.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Widgets.h"
 #include "platform/OrvanAdSDK.h"
 #include "support/LogCapture.h"
@@ -93,6 +97,7 @@ class DialogFramework : public ::testing::Test {
 
   eng::TestWorld world{kFrame};
   eng::RecordingRenderer renderer{world.engine(), 540, 960};
+  eng::InputSystem input{world.engine()};
   std::vector<HookCall> calls;
   HookDialog* pause = nullptr;
   HookDialog* win = nullptr;
@@ -200,20 +205,18 @@ TEST_F(DialogFramework, RequestsThatChangeNothingReturnNothingAndRunNoHook) {
     std::string name;
     DlgType type;
     bool blShow;
-    DlgType current;  // the registry's current kind after the request
   };
   const std::vector<Case> cases = {
-      {"opening an open dialog", DlgType::PAUSE, true, DlgType::PAUSE},
-      {"closing a hidden dialog", DlgType::WIN, false, DlgType::WIN},
-      {"a kind the scene lacks", DlgType::GAMEOVER, true, DlgType::GAMEOVER},
-      {"NONE", DlgType::NONE, true, DlgType::NONE},
-      {"a value past the kinds", static_cast<DlgType>(17), true, static_cast<DlgType>(17)},
-      {"a negative value", static_cast<DlgType>(-1), false, static_cast<DlgType>(-1)},
+      {"opening an open dialog", DlgType::PAUSE, true},
+      {"closing a hidden dialog", DlgType::WIN, false},
+      {"a kind the scene lacks", DlgType::GAMEOVER, true},
+      {"NONE", DlgType::NONE, true},
+      {"a value past the kinds", static_cast<DlgType>(17), true},
+      {"a negative value", static_cast<DlgType>(-1), false},
   };
   for (const Case& c : cases) {
-    registry->m_currentDlgType = DlgType::RATING;
     EXPECT_EQ(registry->ShowDlg(c.type, c.blShow, true, true), nullptr) << c.name;
-    EXPECT_EQ(registry->GetCurrentDlgType(), c.current) << c.name;
+    EXPECT_EQ(registry->GetCurrentDlgType(), DlgType::PAUSE) << c.name << ": still the dialog on top";
   }
   EXPECT_TRUE(calls.empty());
   EXPECT_TRUE(log.lines.empty()) << "refusals are ordinary: " << log.lines.front();
@@ -222,10 +225,10 @@ TEST_F(DialogFramework, RequestsThatChangeNothingReturnNothingAndRunNoHook) {
 
   EXPECT_EQ(registry->ShowDlg(DlgType::SHOP, true, true, true), nullptr);
   EXPECT_TRUE(log.Contains("'Bare' (kind 5) carries no PopDlgBase"));
-  EXPECT_EQ(registry->GetCurrentDlgType(), DlgType::SHOP);
+  EXPECT_EQ(registry->GetCurrentDlgType(), DlgType::PAUSE);
 }
 
-TEST_F(DialogFramework, ClosingADialogOverAnotherLeavesTheFirstOpenAndTheCurrentKindNone) {
+TEST_F(DialogFramework, ClosingADialogOverAnotherLeavesTheFirstOpenAndNamedOnTop) {
   Open(DlgType::PAUSE);
   world.Frame(kSlideFrames);
   Open(DlgType::WIN);
@@ -237,7 +240,89 @@ TEST_F(DialogFramework, ClosingADialogOverAnotherLeavesTheFirstOpenAndTheCurrent
   EXPECT_TRUE(pause->gameObject()->activeSelf());
   EXPECT_TRUE(pause->IsActive());
   EXPECT_FLOAT_EQ(PanelX(pause), 0);
+  EXPECT_EQ(registry->GetCurrentDlgType(), DlgType::PAUSE);
+  Close(DlgType::PAUSE);
+  EXPECT_EQ(registry->GetCurrentDlgType(), DlgType::NONE) << "from the close request on";
+}
+
+// Whatever order stacked dialogs open and close in, and whichever way (with the slide, at once,
+// or by the dialog itself without the registry), the current kind is the one on top.
+TEST_F(DialogFramework, TheCurrentKindIsAlwaysTheDialogOnTop) {
+  HookDialog* extra = MakeDialog("Extra", pause->gameObject()->parent());
+  registry->dlgRating = extra->gameObject();
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    DlgType top;
+  };
+  const Step steps[] = {
+      {"pause", [this] { Open(DlgType::PAUSE); }, DlgType::PAUSE},
+      {"win over it", [this] { Open(DlgType::WIN); }, DlgType::WIN},
+      {"rating at once over both", [this] { registry->ShowDlg(DlgType::RATING, true, true, false); },
+       DlgType::RATING},
+      {"the middle one closes", [this] { Close(DlgType::WIN); }, DlgType::RATING},
+      {"the top one closes at once", [this] { registry->ShowDlg(DlgType::RATING, false, false, true); },
+       DlgType::PAUSE},
+      {"win again", [this] { Open(DlgType::WIN); }, DlgType::WIN},
+      {"win closes itself", [this] { win->HidePop(false); }, DlgType::PAUSE},
+      {"a refused request", [this] { Close(DlgType::RATING); }, DlgType::PAUSE},
+      {"the last one closes", [this] { Close(DlgType::PAUSE); }, DlgType::NONE},
+  };
+  for (const Step& st : steps) {
+    st.act();
+    EXPECT_EQ(registry->GetCurrentDlgType(), st.top) << st.what;
+    world.Frame(kSlideFrames + 1);
+    EXPECT_EQ(registry->GetCurrentDlgType(), st.top) << st.what << ", once the slides are over";
+  }
+}
+
+// The back key belongs to the dialog on top: it closes that one (or presses its close button)
+// and nothing beneath sees the key; with no dialog open the key reaches the screen.
+TEST_F(DialogFramework, TheBackKeyClosesTheTopDialogFirstAndOnlyThen) {
+  int nScreenBack = 0;
+  struct Screen : eng::Component {
+    int* n = nullptr;
+    void Update() override {
+      if (eng::Input::GetKeyDown(eng::Key::Back)) ++*n;
+    }
+  };
+  eng::GameObject::Create("Screen")->AddComponent<Screen>()->n = &nScreenBack;
+  // The win dialog has a close button of its own; the pause dialog has none.
+  eng::GameObject* closeGo = eng::ui::CreateRect("btClose", win->gameObject()->Find("obj"), {100, 100})->gameObject();
+  auto* btClose = closeGo->AddComponent<eng::Button>();
+  int nClosePressed = 0;
+  btClose->onClick.AddListener([&] {
+    ++nClosePressed;
+    Close(DlgType::WIN);
+  });
+  auto back = [&] {
+    eng::Input::QueueKey(eng::Key::Back);
+    world.Frame();
+  };
+  Open(DlgType::PAUSE);
+  Open(DlgType::WIN);
+  world.Frame(kSlideFrames);
+  back();
+  EXPECT_EQ(nClosePressed, 1) << "the top dialog's close button";
+  EXPECT_FALSE(win->IsActive());
+  EXPECT_TRUE(pause->IsActive());
+  EXPECT_EQ(registry->GetCurrentDlgType(), DlgType::PAUSE);
+  back();  // during the win dialog's closing slide: the pause dialog is on top
+  EXPECT_FALSE(pause->IsActive()) << "without a close button the dialog is closed";
   EXPECT_EQ(registry->GetCurrentDlgType(), DlgType::NONE);
+  EXPECT_EQ(nScreenBack, 0) << "the screen beneath never saw the key";
+  world.Frame(kSlideFrames);
+  back();
+  EXPECT_EQ(nScreenBack, 1);
+  EXPECT_EQ(nClosePressed, 1);
+
+  // A close button that takes no presses now keeps the dialog: the key does nothing.
+  Open(DlgType::WIN);
+  world.Frame(kSlideFrames);
+  btClose->SetInteractable(false);
+  back();
+  EXPECT_TRUE(win->IsActive());
+  EXPECT_EQ(nScreenBack, 1);
 }
 
 TEST_F(DialogFramework, AClosingAskedForDuringTheOpeningSlideLeavesFromWhereThePanelIs) {
@@ -263,7 +348,7 @@ TEST_F(DialogFramework, AnOpeningAskedForDuringTheClosingSlideIsRefused) {
   Close(DlgType::PAUSE);
   world.Frame(8);
   EXPECT_EQ(registry->ShowDlg(DlgType::PAUSE, true, true, true), nullptr);
-  EXPECT_EQ(registry->GetCurrentDlgType(), DlgType::PAUSE);
+  EXPECT_EQ(registry->GetCurrentDlgType(), DlgType::NONE) << "the leaving dialog is not open";
   world.Frame(8);
   EXPECT_FALSE(pause->gameObject()->activeSelf());
   EXPECT_EQ(registry->ShowDlg(DlgType::PAUSE, true, true, true), pause) << "accepted once it has gone";

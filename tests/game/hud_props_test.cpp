@@ -286,7 +286,8 @@ TEST(HudButtons, PauseAndTheBackKeyOpenThePauseDialogOnlyWhileAGameRuns) {
   const size_t hooks = pause->lsHook.size();
   eng::Input::QueueKey(eng::Key::Back);
   h.w.Frame();
-  EXPECT_EQ(pause->lsHook.size(), hooks) << "while paused it does nothing";
+  ASSERT_EQ(pause->lsHook.size(), hooks + 1);
+  EXPECT_EQ(pause->lsHook.back().name, "PushBegin") << "while paused the key closes the open dialog, never opens one";
 }
 
 TEST(HudButtons, WithoutAPauseDialogInTheScenePlayGoesOn) {

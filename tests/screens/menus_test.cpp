@@ -13,6 +13,7 @@
 #include "engine/time/Time.h"
 #include "engine/ui/Widgets.h"
 #include "engine/ui/Image.h"
+#include "dialogs/PopDlgBase.h"
 #include "screens/BtnLevels.h"
 #include "screens/LoadScene.h"
 #include "screens/ScreenDump.h"
@@ -90,7 +91,7 @@ TEST(SceneFlow, BackKeyWaitsWhileADialogIsOpen) {
   // A header button whose dialog this scene lacks leaves nothing open to wait for.
   w.dialogs()->dlgSetting = nullptr;
   w.Press("Canvas/LayerLevel/Level/LifeAndCoin/btSetting");
-  EXPECT_EQ(w.OpenDialog(), DlgType::SETTING);
+  EXPECT_EQ(w.OpenDialog(), DlgType::NONE);
   w.Back();
   EXPECT_EQ(w.Layer(), SceneLayerType::Layer_BigLevel);
   w.Back();
@@ -99,6 +100,96 @@ TEST(SceneFlow, BackKeyWaitsWhileADialogIsOpen) {
   w.Back();  // the main menu asks the platform for its exit prompt
   EXPECT_EQ(w.plugin->Count("on_Exit"), 1);
   EXPECT_EQ(w.SceneName(), "MenuScene");
+}
+
+bool IsOpen(MenuWorld& w, DlgType type) {
+  const eng::Ref<eng::GameObject>* field = w.dialogs()->Field(type);
+  const game::PopDlgBase* dlg = field && *field ? (*field)->GetComponent<game::PopDlgBase>() : nullptr;
+  return dlg && dlg->IsActive();
+}
+
+// Arriving from a refused restart opens the lives dialog and nothing else, even when the
+// discount offer is due; arriving on the chapter list, the level grid entered later opens
+// nothing either. The back key then closes the lives dialog before it moves a screen.
+TEST(SceneFlow, ARefusedRestartOpensTheLivesDialogAloneOnArrival) {
+  for (const SceneLayerType arrival : {SceneLayerType::Layer_Level, SceneLayerType::Layer_BigLevel}) {
+    SCOPED_TRACE(game::LayerName(arrival));
+    MenuWorld w;
+    w.OpenLevels(0, 6);  // past five: the offer is due on the day's first arrival
+    w.record()->ShowBuyLifeDlg = true;
+    w.Load(arrival);
+    EXPECT_TRUE(IsOpen(w, DlgType::LIVE));
+    EXPECT_FALSE(IsOpen(w, DlgType::DISCOUNTSTORE)) << "one dialog on arrival";
+    EXPECT_EQ(w.OpenDialog(), DlgType::LIVE);
+    EXPECT_FALSE(w.record()->ShowBuyLifeDlg);
+    w.Step(0.3f);
+    if (arrival == SceneLayerType::Layer_BigLevel) {
+      w.Back();
+      w.Step(0.3f);
+      w.Press("Canvas/LayerLevel/BigLevel/ChapterList/Content/chapter1");
+      w.Frame(2);
+      EXPECT_EQ(w.Layer(), SceneLayerType::Layer_Level);
+      EXPECT_FALSE(IsOpen(w, DlgType::DISCOUNTSTORE)) << "the arrival was made once for this load";
+      EXPECT_FALSE(IsOpen(w, DlgType::LIVE));
+      continue;
+    }
+    w.Back();
+    EXPECT_FALSE(IsOpen(w, DlgType::LIVE));
+    EXPECT_EQ(w.Layer(), SceneLayerType::Layer_Level) << "the key went to the dialog";
+    EXPECT_EQ(w.OpenDialog(), DlgType::NONE);
+    w.Step(0.3f);
+    w.Back();
+    EXPECT_EQ(w.Layer(), SceneLayerType::Layer_BigLevel);
+  }
+}
+
+// On every screen of the menu scene, with a dialog opened over another (help over the
+// settings, the shop over the lives dialog): the back key closes the top one, then the one
+// beneath, and only then moves the screen (or asks for the exit prompt on the main menu). The
+// top one closed its own way leaves the lower one on top for the key, too.
+TEST(SceneFlow, TheBackKeyClosesStackedDialogsTopFirstOnEveryScreen) {
+  struct Screen {
+    SceneLayerType layer, back;  // the screen and where its back key leads
+  };
+  struct Stack {
+    DlgType lower, upper;
+  };
+  const Screen screens[] = {{SceneLayerType::Layer_Menu, SceneLayerType::Layer_Menu},
+                            {SceneLayerType::Layer_BigLevel, SceneLayerType::Layer_Menu},
+                            {SceneLayerType::Layer_Level, SceneLayerType::Layer_BigLevel}};
+  const Stack stacks[] = {{DlgType::SETTING, DlgType::HELPINGAME}, {DlgType::LIVE, DlgType::SHOP}};
+  for (const Screen& screen : screens)
+    for (const Stack& stack : stacks)
+      for (const bool upperByItself : {false, true}) {
+        SCOPED_TRACE(std::string(game::LayerName(screen.layer)) + ", kinds " +
+                     std::to_string(static_cast<int>(stack.lower)) + " and " +
+                     std::to_string(static_cast<int>(stack.upper)) + (upperByItself ? ", top closed by itself" : ""));
+        MenuWorld w;
+        w.Load(screen.layer);
+        ASSERT_EQ(w.OpenDialog(), DlgType::NONE);
+        ASSERT_TRUE(w.dialogs()->ShowDlg(stack.lower, true, true, true));
+        w.Step(0.3f);
+        ASSERT_TRUE(w.dialogs()->ShowDlg(stack.upper, true, true, true));
+        EXPECT_EQ(w.OpenDialog(), stack.upper);
+        w.Step(0.3f);
+        if (upperByItself)
+          w.dialogs()->ShowDlg(stack.upper, false, true, true);
+        else
+          w.Back();
+        EXPECT_FALSE(IsOpen(w, stack.upper));
+        EXPECT_TRUE(IsOpen(w, stack.lower));
+        EXPECT_EQ(w.OpenDialog(), stack.lower) << "the registry names the one beneath";
+        w.Step(0.3f);
+        w.Back();
+        EXPECT_FALSE(IsOpen(w, stack.lower));
+        EXPECT_EQ(w.OpenDialog(), DlgType::NONE);
+        EXPECT_EQ(w.Layer(), screen.layer) << "no screen moved under the dialogs";
+        EXPECT_EQ(w.plugin->Count("on_Exit"), 0);
+        w.Step(0.3f);
+        w.Back();
+        EXPECT_EQ(w.Layer(), screen.back);
+        EXPECT_EQ(w.plugin->Count("on_Exit"), screen.layer == SceneLayerType::Layer_Menu ? 1 : 0);
+      }
 }
 
 TEST(SceneFlow, TheLoadingBarLetsTheMenuInAfterThreeSecondsOrWhenTheLoadEnds) {
