@@ -3,6 +3,7 @@
 #include "board/Board.h"
 #include "dialogs/DialogKit.h"
 #include "engine/core/Log.h"
+#include "hud/ProgressBar.h"
 #include "platform/OrvanAdSDK.h"
 #include "player/DataManage.h"
 
@@ -21,13 +22,32 @@ void GameOverDlg::PopBegin() {
   m_bShowNativeAd = false;
   eng::Log("Game Over PopBegin!");
   DataManage* record = DataManage::Instance();
-  if (record) record->JianLifeCount();
+  bool blLifeTaken = false, blUnlimited = false;
+  if (record) {
+    const int nBefore = record->GetLifeCount();
+    blUnlimited = record->TestJianLifeCount() > 0;
+    record->JianLifeCount();
+    blLifeTaken = record->GetLifeCount() < nBefore;
+  }
+  // A board whose clock still holds time ended for want of a move.
+  const Board* board = Board::Instance();
+  const ProgressBar* clock = board ? board->timeProgressBar.Get() : nullptr;
+  const bool blClockOut = !clock || clock->GetValue() <= 0.001f;
+  dlgkit::SetShown(txtLost.Get() ? txtLost->gameObject() : nullptr, blLifeTaken);
+  dlgkit::SetText(txtInfo, InfoText(blClockOut, blLifeTaken, blUnlimited));
   OrvanAdSDK::SetUmeng(record ? record->GetQuanLevel() : 0, 0);
   OrvanAdSDK::ShowFailDlgAd0();
   if (OrvanAdSDK::HasNative(4, "fail")) {
     m_bShowNativeAd = true;
     ShowNativeAd(4, "fail");
   }
+}
+
+std::string GameOverDlg::InfoText(bool blClockOut, bool blLifeTaken, bool blUnlimited) {
+  const std::string why = blClockOut ? "The clock ran out." : "No move is left.";
+  if (blLifeTaken) return why + " A life is lost.";
+  if (blUnlimited) return why + " Lives are unlimited: no life is taken.";
+  return why + " No life is taken.";
 }
 
 void GameOverDlg::PopEnd() {
@@ -53,7 +73,8 @@ GameOverDlg* BuildGameOverDlg(GameObject* parent) {
   eng::Text* lost = MakeText(heart->gameObject(), "txtLost", "-1", {0, 8}, {160, 100}, 80);
   lost->outlineColor = {0.45f, 0.05f, 0.05f, 1};
   lost->outlineWidth = 4;
-  Ink(d.panel, "lbInfo", "The clock ran out. A life is lost.", {0, -20}, {800, 70}, 42);
+  dlg->txtLost = lost;
+  dlg->txtInfo = Ink(d.panel, "lbInfo", GameOverDlg::InfoText(true, true, false), {0, -20}, {800, 110}, 42);
   dlg->btMenu = MakeButton(d.panel, "btMenu", "button_orange", "Menu", {-190, -220}, {320, 140});
   dlg->btRestart = MakeButton(d.panel, "btRestart", "button_green", "Retry", {190, -220}, {320, 140});
   return dlg;

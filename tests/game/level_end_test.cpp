@@ -13,6 +13,8 @@
 #include "dialogs/WinDlg.h"
 #include "endlevel_fixture.h"
 #include "engine/core/Random.h"
+#include "engine/input/Input.h"
+#include "engine/store/PlayerPrefs.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "platform/AdjustTokens.h"
@@ -333,16 +335,34 @@ TEST(Continue, WithTheVideoNotDrawnTheCoinsStandAlone) {
 }
 
 TEST(GameOver, DecliningCostsOneLifeOrNoneWhileLivesAreUnlimited) {
-  for (bool unlimited : {false, true}) {
+  // The dialog says what happened: the "-1" and "A life is lost." only when the record lost one.
+  struct Case {
+    const char* name;
+    int lives;
+    bool unlimited;
+    int livesAfter;
+    bool minusOne;
+    const char* info;
+  };
+  const Case cases[] = {
+      {"a life to take", 5, false, 4, true, "The clock ran out. A life is lost."},
+      {"the last life", 1, false, 0, true, "The clock ran out. A life is lost."},
+      {"unlimited lives", 5, true, 5, false, "The clock ran out. Lives are unlimited: no life is taken."},
+      {"unlimited, lives not full", 3, true, 3, false, "The clock ran out. Lives are unlimited: no life is taken."},
+      {"no life left to take", 0, false, 0, false, "The clock ran out. No life is taken."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     GameWorld w = GameWorld::WithRecord(OnePair(3));
     endlevel::PluginGuard bridge;
     DataManage& r = *DataManage::Instance();
-    if (unlimited) r.SetFullLifeEndDate(2);
+    eng::PlayerPrefs::SetInt("life_count_key", c.lives);
+    if (c.unlimited) r.SetFullLifeEndDate(2);
     w.PlayUntilStarted();
     RunOutOfTime(w);
     game::VideoDlg* offer = Dialog<game::VideoDlg>(&game::DlgManage::dlgPlayVideo);
     w.Step(0.3f);
-    EXPECT_EQ(r.GetLifeCount(), 5) << "a time-out itself costs nothing";
+    EXPECT_EQ(r.GetLifeCount(), c.lives) << "a time-out itself costs nothing";
     w.ClearSounds();
     LogCapture log;
     Press(w, offer->btClose);
@@ -354,15 +374,40 @@ TEST(GameOver, DecliningCostsOneLifeOrNoneWhileLivesAreUnlimited) {
     game::GameOverDlg* over = Dialog<game::GameOverDlg>(&game::DlgManage::dlgGameOver);
     ASSERT_TRUE(over->IsActive());
     EXPECT_TRUE(log.Contains("Game Over PopBegin!"));
-    EXPECT_EQ(r.GetLifeCount(), unlimited ? 5 : 4);
+    EXPECT_EQ(r.GetLifeCount(), c.livesAfter);
+    EXPECT_EQ(Shown(over->txtLost), c.minusOne);
+    EXPECT_EQ(TextOf(over->txtInfo), c.info);
     EXPECT_EQ(bridge.plugin->Count("SetUmengWin"), 1);
+    EXPECT_EQ(game::DlgManage::Instance()->GetCurrentDlgType(), DlgType::GAMEOVER);
 
-    if (unlimited) continue;
+    if (c.unlimited || c.lives != 5) continue;
+    // The back key leaves the game's end to its buttons.
+    eng::Input::QueueKey(eng::Key::Back);
+    w.Frame();
+    EXPECT_TRUE(over->IsActive());
+    EXPECT_EQ(w.board()->_GameType, GameType::GameOver);
     // Its restart goes back to the level grid with the lives dialog when no life is left.
     eng::PlayerPrefs::SetInt("life_count_key", 0);
     w.Step(0.3f);
     Press(w, over->btRestart);
     EXPECT_TRUE(r.ShowBuyLifeDlg);
     EXPECT_EQ(r.CurrentSceneLayerType, game::SceneLayerType::Layer_Level);
+  }
+}
+
+// A game that ends with time still on the clock ended for want of a move, and says so.
+TEST(GameOver, WithTimeLeftItSaysNoMoveIsLeft) {
+  for (bool unlimited : {false, true}) {
+    GameWorld w = GameWorld::WithRecord(OnePair(60));
+    endlevel::PluginGuard bridge;
+    DataManage& r = *DataManage::Instance();
+    if (unlimited) r.SetFullLifeEndDate(2);
+    w.PlayUntilStarted();
+    game::GameOverDlg* over =
+        static_cast<game::GameOverDlg*>(game::DlgManage::Instance()->ShowDlg(DlgType::GAMEOVER, true, true, false));
+    ASSERT_TRUE(over);
+    EXPECT_EQ(TextOf(over->txtInfo), unlimited ? "No move is left. Lives are unlimited: no life is taken."
+                                               : "No move is left. A life is lost.");
+    EXPECT_EQ(Shown(over->txtLost), !unlimited);
   }
 }
