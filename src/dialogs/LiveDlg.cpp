@@ -4,6 +4,7 @@
 
 #include "dialogs/DialogKit.h"
 #include "dialogs/DlgManage.h"
+#include "engine/time/Time.h"
 #include "platform/AdjustTokens.h"
 #include "platform/EventManage.h"
 #include "platform/OrvanAdSDK.h"
@@ -37,6 +38,7 @@ void LiveDlg::PopBegin() {
   blUpdateTime = false;
   blBought = false;
   ++nVideoRequest;
+  dbVideoAskedAt = -1;
   if (eng::Button* buy = btBuy.Get()) vecBtBuy = buy->gameObject()->transform().localPosition();
   UpdateLook();
   // The first frame already shows the time.
@@ -46,19 +48,29 @@ void LiveDlg::PopBegin() {
 
 void LiveDlg::PushEnd() { blUpdateTime = false; }
 
+bool LiveDlg::VideoReady() {
+  const double now = eng::Time::unscaledTime();
+  if (dbVideoAskedAt < 0 || now - dbVideoAskedAt >= kVideoAskSeconds) {
+    dbVideoAskedAt = now;
+    EventManage* events = EventManage::Instance();
+    blVideoReady = events && events->HasVideo();
+  }
+  return blVideoReady;
+}
+
 void LiveDlg::UpdateLook() {
   DataManage* record = DataManage::Instance();
   if (!record) return;
   const int u = record->TestJianLifeCount();
   const int n = record->GetLifeCount();
   eng::Image* heart = imgHeart.Get();
+  blUnlimitedLook = u > 0;
   if (u <= 0 && n < DataManage::m_InitLifeCount) {
     dlgkit::SetShown(objInfo.Get(), true);
     dlgkit::SetShown(objInfoFull.Get(), false);
     dlgkit::SetShown(btComplete, false);
     dlgkit::SetShown(btBuy, true);
-    EventManage* events = EventManage::Instance();
-    const bool blVideo = events && events->HasVideo() && record->TestLifeByVideoTime() > DataManage::m_LifeVideoWaitSec;
+    const bool blVideo = record->TestLifeByVideoTime() > DataManage::m_LifeVideoWaitSec && VideoReady();
     dlgkit::SetShown(btVideo, blVideo);
     if (eng::Button* buy = btBuy.Get()) {
       eng::Vec3 at{0, vecBtBuy.y, vecBtBuy.z};
@@ -98,6 +110,8 @@ void LiveDlg::UpdateLook() {
 }
 
 void LiveDlg::Update() {
+  // An unlimited period may end while the dialog shows it; the look follows within 20 frames.
+  if (blUnlimitedLook && eng::Time::frameCount() % 20 == 0) UpdateLook();
   if (!blUpdateTime) return;
   DataManage* record = DataManage::Instance();
   if (!record) return;

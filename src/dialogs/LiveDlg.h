@@ -23,6 +23,9 @@ class LiveDlg : public PopDlgBase {
   eng::Sprite spHare;  // the unlimited-lives heart
   bool blUpdateTime = false;
   eng::Vec3 vecBtBuy{};  // the buy button's laid-out place, remembered at each opening
+  // The plug-in is asked whether a video is ready on opening and then at most this often, not
+  // on every frame the timer runs.
+  static constexpr double kVideoAskSeconds = 5;
 
   void Start() override;
   void Update() override;
@@ -42,6 +45,10 @@ class LiveDlg : public PopDlgBase {
   int nVideoRequest = 0;
   eng::Sprite spHeart;  // the ordinary heart, put back when the unlimited period is over
   bool blVecKnown = false;
+  bool blUnlimitedLook = false;  // the look shows an unlimited period, which ends by itself
+  bool VideoReady();
+  bool blVideoReady = false;
+  double dbVideoAskedAt = -1;  // real time of the last question; below 0: ask at the next look
 };
 
 // The dialog laid out for the 1080 x 1920 canvas under `parent`, hidden.

@@ -61,6 +61,9 @@ void LifeAndCoin::UpdateLife() {
   const int u = record->TestJianLifeCount();
   const int n = record->GetLifeCount();
   if (u <= 0) {
+    // The unlimited heart goes with its period, also when that ends with the header on screen.
+    Shown(transFullIcon, false);
+    Shown(txtDay, false);
     if (n < DataManage::m_InitLifeCount) {
       Shown(transFullLife, false);
       Shown(txtTime, true);

@@ -177,6 +177,37 @@ TEST(Lives, TheDaysTurnIntoATimerUnderADay) {
   EXPECT_EQ(TextOf(w.header->txtTime), "23:59:59");
 }
 
+// An unlimited period that ends with the header and the lives dialog on screen takes the
+// unlimited heart with it, from a running timer or from the days shown, with lives full or not.
+TEST(Lives, TheEndOfAnUnlimitedPeriodTakesItsHeartAway) {
+  struct Case {
+    const char* name;
+    int hours;  // the period
+    int lives;
+  };
+  for (const Case& c : {Case{"timer, two lives", 1, 2}, Case{"timer, full", 1, 5}, Case{"days, two lives", 49, 2},
+                        Case{"days, full", 49, 5}}) {
+    LivesWorld w(c.lives);
+    w.record().SetTimeWithLife();
+    w.record().SetFullLifeEndDate(c.hours);
+    w.header->UpdateLife();
+    w.OpenLives();
+    ASSERT_TRUE(Shown(w.header->transFullIcon)) << c.name;
+    ASSERT_EQ(w.live->imgHeart->sprite, w.live->spHare) << c.name;
+    w.time.clock.AdvanceSeconds(c.hours * 3600 + 1);
+    w.record().SetTimeWithLife();  // no life comes back meanwhile
+    w.Frame(20);
+    EXPECT_FALSE(Shown(w.header->transFullIcon)) << c.name;
+    EXPECT_FALSE(Shown(w.header->txtDay)) << c.name;
+    EXPECT_EQ(Shown(w.header->transFullLife), c.lives == 5) << c.name;
+    EXPECT_EQ(Shown(w.header->txtLifeCount), c.lives < 5) << c.name;
+    EXPECT_NE(w.live->imgHeart->sprite, w.live->spHare) << c.name << ": the ordinary heart again";
+    EXPECT_TRUE(Shown(w.live->txtCount)) << c.name;
+    EXPECT_EQ(TextOf(w.live->txtCount), std::to_string(c.lives)) << c.name;
+    EXPECT_EQ(Shown(w.live->btBuy), c.lives < 5) << c.name;
+  }
+}
+
 TEST(LiveDlg, TheRefillNeedsMoreThanItsPriceAndBuysOnce) {
   struct Case {
     int coins;
@@ -214,10 +245,37 @@ TEST(LiveDlg, TheVideoLifeWaitsThreeHundredSecondsAfterAnyVideoReward) {
   EXPECT_EQ(w.live->btBuy->gameObject()->transform().localPosition().x,
             -w.live->btVideo->gameObject()->transform().localPosition().x);
 
-  // Without a video ready it stays hidden.
+  // Without a video ready it goes at the next question.
   w.bridge.plugin->blVideo = false;
-  w.Frame();
+  w.Step(static_cast<float>(game::LiveDlg::kVideoAskSeconds) + 0.1f);
   EXPECT_FALSE(Shown(w.live->btVideo));
+}
+
+// While its timer runs the dialog asks the plug-in about a video on opening and then every few
+// seconds, not on every frame.
+TEST(LiveDlg, AsksWhetherAVideoIsReadyOnOpeningAndThenEveryFewSeconds) {
+  LivesWorld w(2);
+  const auto asked = [&] { return w.bridge.plugin->Count("hasVideo"); };
+  const int before = asked();
+  Press(w, w.header->btLife);
+  ASSERT_TRUE(w.live->IsActive());
+  EXPECT_EQ(asked(), before + 1) << "on opening";
+  const float every = static_cast<float>(game::LiveDlg::kVideoAskSeconds);
+  w.Step(every - 0.1f);
+  EXPECT_EQ(asked(), before + 1) << "not while the answer holds";
+  w.Step(0.2f);
+  EXPECT_EQ(asked(), before + 2);
+  w.Step(10 * every);
+  EXPECT_LE(asked(), before + 12);
+  EXPECT_GE(asked(), before + 11);
+  // A new opening asks at once.
+  Press(w, w.live->btClose);
+  w.Step(0.3f);
+  const int closed = asked();
+  w.Step(every);
+  EXPECT_EQ(asked(), closed) << "a closed dialog asks nothing";
+  Press(w, w.header->btLife);
+  EXPECT_EQ(asked(), closed + 1);
 }
 
 TEST(LiveDlg, AVideoClosedEarlyGivesNothingAndAFinishedOneALife) {
