@@ -55,9 +55,9 @@ class PluginHost {
   // record, and no log while the record is kept in memory.
   static void SetLogFolder(std::filesystem::path folder);
   static std::filesystem::path LogFile();
-  // The log is bounded over many runs: when a run first writes to it and it holds more than
-  // the limit, it is kept as plugin-calls.1.jsonl (replacing an older one) and a new file is
-  // started. Setting the folder or the limit counts as a new run.
+  // The log is bounded within a run and over many runs: before a line is written to a log
+  // that holds more than the limit, it is kept as plugin-calls.1.jsonl (replacing an older
+  // one) and a new file is started. Setting the folder or the limit counts as a new run.
   static constexpr uintmax_t kMaxLogBytes = 4u << 20;
   static void SetLogLimit(uintmax_t bytes);
   // The file an over-full log is kept as: plugin-calls.1.jsonl beside it.

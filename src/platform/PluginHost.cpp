@@ -36,15 +36,33 @@ std::filesystem::path& CheckedLog() {
   return checked;
 }
 
-// Once a run, before its first line: an over-full log is moved aside for a new one.
-void BoundLog(const std::filesystem::path& file) {
-  if (CheckedLog() == file) return;
-  CheckedLog() = file;
+// The size of the checked log as this run has written it.
+uintmax_t& LogBytes() {
+  static uintmax_t bytes = 0;
+  return bytes;
+}
+
+void MoveLogAside(const std::filesystem::path& file) {
   std::error_code ec;
-  const uintmax_t size = std::filesystem::file_size(file, ec);
-  if (ec || size <= LogLimit()) return;
   std::filesystem::rename(file, PluginHost::OldLogFile(), ec);
   if (ec) eng::Log("plugin: cannot move the full " + file.string() + " aside (" + ec.message() + ")");
+}
+
+// Before each line: a log over the limit is moved aside for a new one, so it never holds more
+// than the limit and one line. The file's size is read once a run and then counted, so a long
+// run stays bounded as well as many runs.
+void BoundLog(const std::filesystem::path& file, uintmax_t lineBytes) {
+  if (CheckedLog() != file) {
+    CheckedLog() = file;
+    std::error_code ec;
+    const uintmax_t size = std::filesystem::file_size(file, ec);
+    LogBytes() = ec ? 0 : size;
+  }
+  if (LogBytes() > LogLimit()) {
+    MoveLogAside(file);
+    LogBytes() = 0;
+  }
+  LogBytes() += lineBytes;
 }
 
 // A float argument is written as its shortest text (0.1, not 0.10000000149011612).
@@ -68,12 +86,12 @@ nlohmann::json ToJson(const PluginResult& r, PluginResultType type) {
 void Append(const char* dir, const std::string& method, nlohmann::json args, nlohmann::json result) {
   const std::filesystem::path file = PluginHost::LogFile();
   if (file.empty()) return;
-  BoundLog(file);
   // Milliseconds are plenty to read an order of events by.
   const double t = std::round(eng::Time::unscaledTime() * 1000) / 1000;
   nlohmann::ordered_json line = {
       {"t", t}, {"dir", dir}, {"method", method}, {"args", std::move(args)}, {"result", std::move(result)}};
   const std::string text = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+  BoundLog(file, text.size());
   std::FILE* f = std::fopen(file.c_str(), "ab");
   if (!f) {
     static bool said = false;

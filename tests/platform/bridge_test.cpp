@@ -297,10 +297,20 @@ TEST_F(BridgeTest, ACallLogOverTheLimitIsKeptAsTheOldOneAndANewOneStarted) {
       EXPECT_FALSE(fs::exists(old));
     }
 
-    // Later lines of the same run are appended, even past the limit.
-    for (int i = 0; i < 5; ++i) OrvanAdSDK::HasVideo("");
-    EXPECT_GT(fs::file_size(log), 100u);
-    EXPECT_EQ(read(log).rfind(c.movedAside ? line : before + line, 0), 0u) << "nothing moved within the run";
+    // Later lines of the same run go to this log until it is over the limit, which then moves
+    // aside before the next line: a long run holds no more than the limit and one line.
+    const std::string full = read(log);
+    OrvanAdSDK::HasVideo("");
+    if (full.size() > 100) {
+      EXPECT_EQ(read(old), full) << "moved aside within the run";
+      EXPECT_EQ(read(log), line);
+    } else {
+      EXPECT_EQ(read(log), full + line);
+    }
+    for (int i = 0; i < 20; ++i) {
+      OrvanAdSDK::HasVideo("");
+      EXPECT_LE(fs::file_size(log), 100u + line.size()) << "line " << i;
+    }
     fs::remove(old, ec);
   }
 }
