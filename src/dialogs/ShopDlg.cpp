@@ -138,8 +138,6 @@ void ShopDlg::onClose() {
 void PurchaseNotice::Start() {
   if (blStarted) return;
   blStarted = true;
-  // Only what comes to tell from now on: a notice seen in an earlier scene is not shown again.
-  if (const EventManage* events = EventManage::Instance()) nSeen = events->nNotice;
   dlgkit::Wire(btOk, [this] {
     dlgkit::Play(eAudioType::SOUND_BUTTON);
     dlgkit::SetShown(objPanel.Get(), false);
@@ -147,9 +145,10 @@ void PurchaseNotice::Start() {
 }
 
 void PurchaseNotice::Update() {
-  const EventManage* events = EventManage::Instance();
-  if (!events || events->nNotice == nSeen) return;
-  nSeen = events->nNotice;
+  // Something told while no scene had a notice (during a load) shows in the next scene.
+  EventManage* events = EventManage::Instance();
+  if (!events || events->nNotice == events->nNoticeShown || events->strNotice.empty()) return;
+  events->nNoticeShown = events->nNotice;
   dlgkit::SetText(txtNotice, events->strNotice);
   dlgkit::SetShown(objPanel.Get(), true);
 }

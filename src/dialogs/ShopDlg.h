@@ -79,7 +79,8 @@ class ShopDlg : public PopDlgBase {
 };
 
 // Tells the player, over whatever shows, what the receiver has to say about a purchase not yet
-// saved (EventManage::strNotice), each time it has something new; its OK button hides it.
+// saved (EventManage::strNotice) and then that it is saved, each new thing once in whichever
+// scene shows it first; its OK button hides it.
 class PurchaseNotice : public eng::Component {
  public:
   eng::Ref<eng::GameObject> objPanel;
@@ -89,7 +90,6 @@ class PurchaseNotice : public eng::Component {
   void Update() override;
 
  private:
-  unsigned nSeen = 0;
   bool blStarted = false;
 };
 

@@ -68,10 +68,18 @@ void EventManage::Update() {
 }
 
 void EventManage::ConfirmSaved() {
-  if (lsUnconfirmed.empty() || !eng::PlayerPrefs::Saved()) return;
-  for (const std::string& order : lsUnconfirmed) OrvanAdSDK::AndroidCall("ConsumePurchase", {order});
+  if ((lsUnconfirmed.empty() && !blAwaitingSave) || !eng::PlayerPrefs::Saved()) return;
+  // An order whose mark is not in the record was granted in a record since replaced (one kept in
+  // memory): it stays unconfirmed, for the store to deliver again.
+  for (const std::string& order : lsUnconfirmed)
+    if (eng::PlayerPrefs::GetInt(OrderKey(order), 0) == 1) OrvanAdSDK::AndroidCall("ConsumePurchase", {order});
   lsUnconfirmed.clear();
+  if (!blAwaitingSave) return;
+  // The player was told it was not saved yet: now it is.
+  blAwaitingSave = false;
   eng::Log("EventManage: the purchase is saved");
+  strNotice = kNoticeSaved;
+  ++nNotice;
 }
 
 void EventManage::PlayVideoComplete(const std::string&) {
@@ -168,6 +176,7 @@ void EventManage::Grant(int nIndex, const std::string& strOrder, bool blAnswersR
     ConfirmSaved();
     return;
   }
+  blAwaitingSave = true;
   const bool canSave = !eng::PlayerPrefs::IsReadOnly() && !eng::PlayerPrefs::FilePath().empty();
   eng::Log(canSave ? "EventManage: the purchase is granted but not saved yet; retrying"
                    : "EventManage: the purchase is granted for this session; the record cannot be saved");

@@ -58,6 +58,7 @@ class EventManage : public eng::Component {
   // with each new thing to tell (a notice shown in every scene follows it).
   std::string strNotice;
   unsigned nNotice = 0;
+  unsigned nNoticeShown = 0;  // the last count a notice showed, in whichever scene
   // Orders granted whose grant is not on disk yet; confirmed to the plug-in once it is.
   std::vector<std::string> lsUnconfirmed;
   bool IsBuying() const { return nAskedProduct >= 0; }
@@ -79,6 +80,7 @@ class EventManage : public eng::Component {
   static constexpr const char* kNoticeRetry =
       "Your purchase is safe. It could not be saved just now; the game keeps trying, and it will be "
       "added even if you close the game.";
+  static constexpr const char* kNoticeSaved = "Your purchase is saved.";
   static constexpr const char* kNoticeReadOnly =
       "Your purchase is safe, but your progress cannot be saved on this device. The purchase is "
       "yours for this session and is added again each time the game starts until it can be saved.";
@@ -89,6 +91,7 @@ class EventManage : public eng::Component {
   void ConfirmSaved();
 
   int nAskedProduct = -1;  // the product of the purchase in progress, or -1
+  bool blAwaitingSave = false;  // the player was told a purchase is not saved yet
   unsigned nBuyRequest = 0;
 
   static inline eng::Ref<EventManage> _instance;

@@ -3,6 +3,7 @@
 // by the index it reports; cancelled and failed purchases show their dialog and grant nothing.
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <string>
 
@@ -15,6 +16,7 @@
 #include "dialogs/ShopDlg.h"
 #include "dialogs/VideoDlg.h"
 #include "engine/store/PlayerPrefs.h"
+#include "platform/EventManage.h"
 #include "game/endlevel_fixture.h"
 #include "platform/AdjustTokens.h"
 #include "player/DataManage.h"
@@ -261,6 +263,37 @@ TEST(Shop, TheBalanceOfTheDialogThatOpenedItShowsAPurchaseAtOnce) {
     s.bridge.receiver->onBuyComplete("0");
     EXPECT_EQ(endlevel::TextOf(balance->text), std::to_string(coins + 1000)) << "before any frame";
   }
+}
+
+// The record's database is held by another program when the store answers: the pack is
+// granted for the run, the shop closes, and the player reads that the purchase is safe; once
+// the database is free a later frame saves it, and the player reads that it is saved.
+TEST(Shop, APurchaseOnALockedRecordTellsThePlayerItIsSafeAndThenSaved) {
+  ShopWorld s;
+  const int coins = s.record().GetCoinCount();
+  eng::GameObject* holder = eng::GameObject::FindByName("PurchaseNotice");
+  ASSERT_TRUE(holder) << "the scene's dialogs have the notice";
+  game::PurchaseNotice* notice = holder->GetComponent<game::PurchaseNotice>();
+  ASSERT_TRUE(notice);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(eng::PlayerPrefs::FilePath().c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  game::ShopDlg* shop = s.OpenShop();
+  Press(s.w, shop->btPacks[1]);
+  s.bridge.receiver->onBuyComplete("1");
+  s.w.Step(0.4f);
+  EXPECT_EQ(s.record().GetCoinCount(), coins + 3300);
+  EXPECT_FALSE(shop->IsActive());
+  EXPECT_TRUE(endlevel::Shown(notice->objPanel));
+  EXPECT_EQ(endlevel::TextOf(notice->txtNotice), game::EventManage::kNoticeRetry);
+  EXPECT_FALSE(eng::PlayerPrefs::Saved());
+  sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  s.w.Step(1);
+  EXPECT_TRUE(eng::PlayerPrefs::Saved());
+  EXPECT_EQ(endlevel::TextOf(notice->txtNotice), game::EventManage::kNoticeSaved);
+  Press(s.w, notice->btOk);
+  EXPECT_FALSE(endlevel::Shown(notice->objPanel));
 }
 
 TEST(DiscountOffer, TheBundleIsGrantedOnceByProductSixAndNeverOfferedAgain) {

@@ -2,6 +2,7 @@
 // connectivity probe after a cancelled purchase, and messages it must not answer.
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstdlib>
 #include <optional>
@@ -135,6 +136,45 @@ TEST_F(ReceiverTest, AnOrderIsGrantedOnceAndConfirmedOnceSaved) {
         << "confirmed when granted, and again for each repeat";
   }
   plugin->intAnswers.erase("HasPurchase");
+}
+
+// A record that cannot be saved (kept in memory, or read-only) still gets the goods for the run,
+// but the order is never confirmed, so the store delivers it again at the next start; the
+// player is told so. A locked record confirms it once a later frame saves it.
+TEST_F(ReceiverTest, AnOrderIsConfirmedOnlyOnceItsGrantIsOnDisk) {
+  struct Case {
+    const char* name;
+    bool blInMemory;  // else locked by another connection, then released
+  };
+  for (const Case c : {Case{"in memory", true}, Case{"locked, then released", false}}) {
+    SCOPED_TRACE(c.name);
+    bridgetest::UseFreshStore();
+    world.Frame();  // what the receiver had left of an earlier case
+    sqlite3* other = nullptr;
+    if (c.blInMemory) {
+      eng::PlayerPrefs::Close();  // the next use keeps the values in memory
+    } else {
+      ASSERT_EQ(sqlite3_open(eng::PlayerPrefs::FilePath().c_str(), &other), SQLITE_OK);
+      ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    plugin->calls.clear();
+    const unsigned notices = receiver->nNotice;
+    Deliver("onBuyComplete", "3|GPA.77");
+    EXPECT_EQ(eng::PlayerPrefs::GetInt("OncePayUser", 0), 1) << "granted for this run";
+    EXPECT_EQ(receiver->nNotice, notices + 1);
+    EXPECT_EQ(receiver->strNotice, c.blInMemory ? game::EventManage::kNoticeReadOnly
+                                                : game::EventManage::kNoticeRetry);
+    for (int i = 0; i < 40; ++i) world.Frame();
+    EXPECT_EQ(plugin->Count("ConsumePurchase"), 0);
+    if (other) {
+      sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+      sqlite3_close(other);
+      for (int i = 0; i < 40; ++i) world.Frame();
+      EXPECT_EQ(plugin->Count("ConsumePurchase"), 1) << "confirmed once saved";
+      EXPECT_EQ(receiver->strNotice, game::EventManage::kNoticeSaved);
+    }
+  }
+  bridgetest::UseFreshStore();
 }
 
 TEST(ReceiverParse, APurchaseAnswerIsAnIndexWithAnOptionalOrder) {
