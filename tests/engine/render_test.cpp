@@ -472,6 +472,47 @@ TEST(SdlWindowTest, TellsAnUnchangedFrameFromAChangedOne) {
   EXPECT_FALSE(window.SameAsDrawn(list)) << "a texture it uses is gone";
 }
 
+// A frame whose quads moved by less than a pixel, or whose colours changed by less than one
+// 8-bit step, shows the same pixels: the loop need not draw it (a clock bar shrinks that way
+// every frame).
+TEST(SdlWindowTest, ChangesTooSmallForAPixelAreTheSameFrame) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  SdlWindow window;
+  SdlWindowOptions o;
+  o.width = 90;
+  o.height = 160;
+  o.hidden = true;
+  ASSERT_TRUE(window.Open(o));
+  const TextureId tex = Textures::Create(8, 8, std::vector<uint8_t>(8 * 8 * 4, 255));
+  auto build = [&](DrawList& list, float x, float u, float alpha) {
+    list.Clear();
+    list.width = 90;
+    list.height = 160;
+    list.game = RenderSystem::Letterbox(90, 160);
+    const Vec2 quad[4] = {{10, 10}, {x, 10}, {x, 20}, {10, 20}};
+    list.AddQuad(tex, quad, {0, 0, u, 1}, {1, 1, 1, alpha});
+  };
+  DrawList list;
+  build(list, 20, 1, 1);
+  window.Draw(list);
+  struct Case {
+    const char* what;
+    float x, u, alpha;
+    bool same;
+  };
+  for (const Case c : {Case{"the edge moved a third of a pixel", 20.3f, 1, 1, true},
+                       Case{"the edge moved past a pixel centre", 20.6f, 1, 1, false},
+                       Case{"the edge moved a whole pixel", 21, 1, 1, false},
+                       Case{"the texture moved a fifth of a texel", 20, 0.975f, 1, true},
+                       Case{"the texture moved a texel", 20, 0.875f, 1, false},
+                       Case{"less than an 8-bit step of alpha", 20, 1, 0.999f, true},
+                       Case{"a visible fade", 20, 1, 0.9f, false}}) {
+    build(list, c.x, c.u, c.alpha);
+    EXPECT_EQ(window.SameAsDrawn(list), c.same) << c.what;
+  }
+  Textures::Release(tex);
+}
+
 // Pixels are made when first asked for: a PNG is measured from its header and decoded on the
 // first Get; a deferred texture runs its maker once then. Sizes are known before either.
 TEST(TexturesTest, PixelsAreMadeOnFirstAccessAndSizesAreKnownBefore) {

@@ -223,19 +223,35 @@ bool SdlWindow::SameAsDrawn(const DrawList& list) const {
       list.vertices.size() != m.drawnVertices.size() || list.items.size() != m.drawnItems.size())
     return false;
   static_assert(sizeof(Vertex) == 8 * sizeof(float), "vertices compare as plain bytes");
-  if (!list.vertices.empty() &&
-      std::memcmp(list.vertices.data(), m.drawnVertices.data(), list.vertices.size() * sizeof(Vertex)) != 0)
-    return false;
+  const bool sameBytes =
+      list.vertices.empty() ||
+      std::memcmp(list.vertices.data(), m.drawnVertices.data(), list.vertices.size() * sizeof(Vertex)) == 0;
   for (size_t i = 0; i < list.items.size(); ++i) {
     const DrawItem& item = list.items[i];
     if (!(Impl::DrawnItem{item.texture, item.firstVertex, item.vertexCount} == m.drawnItems[i])) return false;
-    if (item.texture == 0) continue;
-    // A texture drawn then is still the same picture (text re-rendered into it is not).
-    const TextureData* d = Textures::Info(item.texture);
-    if (item.texture >= m.textures.size()) return false;
-    const Uploaded& u = m.textures[item.texture];
-    if (d && (u.data != d || u.version != d->version)) return false;
-    if (!d && u.texture) return false;
+    const TextureData* d = item.texture ? Textures::Info(item.texture) : nullptr;
+    if (item.texture != 0) {
+      // A texture drawn then is still the same picture (text re-rendered into it is not).
+      if (item.texture >= m.textures.size()) return false;
+      const Uploaded& u = m.textures[item.texture];
+      if (d && (u.data != d || u.version != d->version)) return false;
+      if (!d && u.texture) return false;
+    }
+    if (sameBytes || item.firstVertex + item.vertexCount > list.vertices.size()) continue;
+    // Moved by less than a pixel (a clock bar shrinking a little each frame): every pixel
+    // centre lies on the same side of each edge, so no pixel changes. Texture coordinates
+    // count by the texel and colours by the 8-bit value, for the same reason.
+    const float tw = d ? static_cast<float>(d->width) : 1.f, th = d ? static_cast<float>(d->height) : 1.f;
+    const auto level = [](float v, float scale) { return std::lround(static_cast<double>(v) * scale); };
+    for (uint32_t v = item.firstVertex; v < item.firstVertex + item.vertexCount; ++v) {
+      const Vertex& a = list.vertices[v];
+      const Vertex& b = m.drawnVertices[v];
+      if (level(a.pos.x, 1) != level(b.pos.x, 1) || level(a.pos.y, 1) != level(b.pos.y, 1) ||
+          level(a.uv.x, tw) != level(b.uv.x, tw) || level(a.uv.y, th) != level(b.uv.y, th) ||
+          level(a.color.r, 255) != level(b.color.r, 255) || level(a.color.g, 255) != level(b.color.g, 255) ||
+          level(a.color.b, 255) != level(b.color.b, 255) || level(a.color.a, 255) != level(b.color.a, 255))
+        return false;
+    }
   }
   return true;
 }

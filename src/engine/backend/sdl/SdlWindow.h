@@ -39,9 +39,10 @@ class SdlWindow {
 
   // Draws the list into the back buffer; Present shows it.
   void Draw(const DrawList& list);
-  // True when drawing the list would give the picture last drawn: the same target, colours,
-  // vertices and items, and every texture it uses at the version uploaded then. The loop then
-  // neither draws nor presents; what is on the screen stays.
+  // True when drawing the list would give the picture last drawn: the same target, colours
+  // and items, every texture it uses at the version uploaded then, and vertices that differ
+  // by less than a pixel (positions), a texel (texture coordinates) or an 8-bit step (colours).
+  // The loop then neither draws nor presents; what is on the screen stays.
   bool SameAsDrawn(const DrawList& list) const;
   // Frames drawn so far (Draw calls), for tests and the frame statistics.
   int draws() const;
