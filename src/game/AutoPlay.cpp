@@ -184,8 +184,25 @@ void AutoPlay::Finish(bool won) {
   }
   const GameUI* ui = GameUI::Instance();
   result.stars = won && ui ? ui->GetStartCount() : 0;
+  if (won && blReportWhenRecorded) {
+    blReportPending = true;
+    flSincePending = 0;
+    return;
+  }
   if (onEnd) onEnd(result);
 }
+
+namespace {
+
+bool RecordHolds(const AutoPlay::Result& r) {
+  const DataManage* record = DataManage::Instance();
+  if (!record) return true;
+  const int level = record->GetQuanLevel();
+  return record->GetLevelState(level) >= r.stars && record->GetLevelState(level + 1) >= 0 &&
+         record->GetBestScore() >= r.score;
+}
+
+}  // namespace
 
 namespace {
 
@@ -246,6 +263,12 @@ void AutoPlay::PressNext() {
 }
 
 void AutoPlay::Update() {
+  if (blReportPending) {
+    flSincePending += eng::Time::unscaledDeltaTime();
+    if (!RecordHolds(result) && flSincePending < 10) return;
+    blReportPending = false;
+    if (onEnd) onEnd(result);
+  }
   if (blCampaign && !blEnded && !Board::Instance()) {
     PressMenu();  // the campaign starts from the main menu
     return;
@@ -389,6 +412,7 @@ void StartAutoPlay(uint64_t seed, bool headless, bool campaign) {
   AutoPlay* bot = go->AddComponent<AutoPlay>();
   bot->Begin(headless ? AutoPlay::Pace::Fast : AutoPlay::Pace::Good, seed + 1);
   bot->blCampaign = campaign;
+  bot->blReportWhenRecorded = true;
   struct Tally {
     int levels = 0, won = 0, stars = 0, shuffles = 0, restarts = 0;
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();

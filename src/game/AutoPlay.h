@@ -78,6 +78,9 @@ class AutoPlay : public eng::Component {
   // follows; when no level follows (the campaign's end) onCampaignEnd runs once.
   bool blCampaign = false;
   std::function<void()> onCampaignEnd;
+  // A won level is reported only once the player record holds it (its stars, best score and
+  // the next level open), so that a level reported is a level saved; 10 s at most.
+  bool blReportWhenRecorded = false;
 
   static AutoPlay* Instance() { return _instance.Get(); }
   // Starts over for a new game (the bot lives across scene loads). With nextBoard, the board
@@ -117,6 +120,8 @@ class AutoPlay : public eng::Component {
   float flSinceMenu = 0;
   float flSinceHelp = 0;
   bool blCampaignOver = false;
+  bool blReportPending = false;  // a win waits for the record before onEnd
+  float flSincePending = 0;
 };
 
 // --autoplay: makes the bot (kept across scene loads). When a level ends it prints the JSON line
