@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
+#include <vector>
 
 #include "dialogs/DlgManage.h"
 #include "dialogs/TargetDlg.h"
+#include "engine/render/Sprites.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Widgets.h"
@@ -73,6 +76,50 @@ TEST(LevelPreview, TheMiniatureShowsEachCellsKindAndCountsWhatIsToClear) {
   eng::Image* ice = t.CellImage("3x2");
   ASSERT_TRUE(ice);
   EXPECT_EQ(ice->sprite.texture, t.dlg->spBing.texture);
+}
+
+// Each shape stone, shape card and numbered card shows its own picture of the skin, by the
+// picture's name in the skin's folder, and each counts as a tile to clear.
+TEST(LevelPreview, ShapeStonesShapeCardsAndNumberedCardsShowTheirOwnPictures) {
+  struct Cell {
+    int x, y;  // in the level file
+    std::string code;
+    std::string picture;
+  };
+  std::vector<Cell> cells;
+  const char* stones[4] = {"yuanzi", "fangkuaizi", "hexasymbolzi", "sanjiaozi"};
+  for (int i = 0; i < 4; ++i) cells.push_back({i, 0, std::to_string(103 + i) + "|0|0", stones[i]});
+  for (int i = 0; i < 6; ++i) cells.push_back({i, 1, "1|0|" + std::to_string(3 + i), "symbol" + std::to_string(203 + i)});
+  for (int i = 0; i < 9; ++i)
+    cells.push_back({i, 2, "1|0|" + std::to_string(501 + i), "number0" + std::to_string(i + 1) + "_close"});
+  std::string tiles;
+  for (const Cell& c : cells)
+    tiles += (tiles.empty() ? "" : ";") + std::to_string(c.x) + "," + std::to_string(c.y) + "," + c.code;
+  const std::string level = R"({"Time":90,"BlockCount":0,"Tile":")" + tiles + R"("})";
+  for (const int skin : {0, 1}) {
+    GameWorld w = GameWorld::WithRecord(level);
+    game::DataManage::Instance()->SetGameSkinKey(skin);
+    eng::GameObject* canvas = eng::ui::CreateCanvas("PreviewCanvas", 200)->gameObject();
+    game::TargetDlg* dlg = game::BuildTargetDlg(canvas);
+    game::DlgManage::Instance()->dlgTarget = dlg->gameObject();
+    game::OpenLevelPreview(2);
+    w.Step(0.4f);
+    ASSERT_TRUE(dlg->IsActive());
+    EXPECT_EQ(dlg->txtBlockCount->text, "*" + std::to_string(cells.size()));
+    const std::string folder = skin == 0 ? "mahjong" : "fruit";
+    std::set<decltype(eng::Sprite{}.texture)> distinct;
+    for (const Cell& c : cells) {
+      const std::string name = std::to_string(c.x + 1) + "x" + std::to_string(c.y + 1);
+      eng::GameObject* go = dlg->objBoard->Find(name);
+      const eng::Image* img = go ? go->GetComponent<eng::Image>() : nullptr;
+      ASSERT_TRUE(img) << folder << " " << name;
+      const eng::Sprite want = eng::Sprites::Load("Symbol/" + folder + "/" + c.picture);
+      ASSERT_TRUE(want) << c.picture;
+      EXPECT_EQ(img->sprite.texture, want.texture) << folder << " " << name << " shows " << c.picture;
+      distinct.insert(img->sprite.texture);
+    }
+    EXPECT_EQ(distinct.size(), cells.size()) << "nineteen different pictures";
+  }
 }
 
 TEST(LevelPreview, AMissingPictureLeavesAnEmptyCellAndTheSkinFollowsTheRecord) {

@@ -29,11 +29,13 @@ class VideoPlugin : public game::PlatformPlugin {
   bool blVideo = true;   // what "hasVideo" answers
   bool blNative = false;  // what "hasNative" answers
   std::vector<std::string> lsMethod;
-  std::vector<std::string> lsToken;  // analytics tokens, in order
+  std::vector<game::PluginArgs> lsArgs;  // each call's arguments, beside lsMethod
+  std::vector<std::string> lsToken;      // analytics tokens, in order
 
   bool Invoke(const std::string& method, const game::PluginArgs& args, game::PluginResultType,
               game::PluginResult& out) override {
     lsMethod.push_back(method);
+    lsArgs.push_back(args);
     if (method == "SetAdjustEvent" && args.size() == 1) lsToken.push_back(std::get<std::string>(args[0]));
     out.nValue = method == "hasVideo" ? blVideo : method == "hasNative" ? blNative : 0;
     out.strValue = "null";
@@ -43,6 +45,13 @@ class VideoPlugin : public game::PlatformPlugin {
     int n = 0;
     for (const std::string& m : lsMethod) n += m == method;
     return n;
+  }
+  // The arguments of every call of `method`, in order.
+  std::vector<game::PluginArgs> ArgsOf(const std::string& method) const {
+    std::vector<game::PluginArgs> out;
+    for (size_t i = 0; i < lsMethod.size(); ++i)
+      if (lsMethod[i] == method) out.push_back(lsArgs[i]);
+    return out;
   }
   bool Sent(std::string_view token) const {
     for (const std::string& t : lsToken)

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -144,6 +145,64 @@ TEST(WinDlg, AFirstWinStoresTheResultFliesTheStarsInAndPaysTheGiftOnce) {
   EXPECT_EQ(TextOf(again->txtRewardCoinCount), "*" + std::to_string(paid)) << "shown open with its amount";
   EXPECT_FALSE(Shown(again->btDouble));
   EXPECT_EQ(again->btNext->gameObject()->transform().localPosition().x, 0) << "next alone, in the middle";
+}
+
+// The gift box pays 20, 30 or 40 coins, drawn as six, three and one in ten: over a hundred
+// first wins each amount comes about as often as its share, and no other amount ever.
+TEST(WinDlg, TheGiftIsTwentyThirtyOrFortyCoinsAsSixThreeAndOneInTen) {
+  GameWorld w = GameWorld::WithRecord(OnePair(), {.level = 4});
+  endlevel::PluginGuard bridge;
+  bridge.plugin->blVideo = false;
+  DataManage& r = *DataManage::Instance();
+  game::WinDlg* win = Win(w, 3);
+  game::DlgManage* registry = game::DlgManage::Instance();
+  std::map<int, int> seen;
+  for (int i = 0; i < 100; ++i) {
+    const int coins = r.GetCoinCount();
+    const int paid = win->PaidCoins();
+    ASSERT_GT(paid, 0) << i;
+    ++seen[paid];
+    registry->ShowDlg(DlgType::WIN, false, false, true);
+    r.SetPassLevelGifCoins(0);  // the next opening is a first win again
+    ASSERT_TRUE(registry->ShowDlg(DlgType::WIN, true, true, false));
+    FramesUntil(w, [&] { return win->PaidCoins() > 0; }, 600);
+    EXPECT_EQ(r.GetCoinCount(), coins + win->PaidCoins()) << i;
+    EXPECT_EQ(r.GetPassLevelGifCoins(), win->PaidCoins()) << i;
+  }
+  EXPECT_EQ(seen.size(), 3u);
+  EXPECT_GE(seen[20], 42);
+  EXPECT_LE(seen[20], 78);
+  EXPECT_GE(seen[30], 16);
+  EXPECT_LE(seen[30], 44);
+  EXPECT_GE(seen[40], 3);
+  EXPECT_LE(seen[40], 20);
+}
+
+// The level's result goes to the bridge with the global level number (level + 120 x chapter):
+// SetUmengWin(level, 1) and Set_RankValue(level, 0) for a win, SetUmengWin(level, 0) for a loss.
+TEST(LevelEndDialogs, TheResultGoesToTheBridgeWithTheGlobalLevelNumber) {
+  struct Case {
+    int chapter, level;
+    DlgType dialog;
+    int global, umengType;
+  };
+  for (const Case& c : {Case{0, 4, DlgType::WIN, 4, 1}, Case{1, 4, DlgType::WIN, 124, 1},
+                        Case{2, 17, DlgType::GAMEOVER, 257, 0}, Case{0, 9, DlgType::GAMEOVER, 9, 0}}) {
+    SCOPED_TRACE(std::to_string(c.chapter) + ":" + std::to_string(c.level));
+    GameWorld w = GameWorld::WithRecord(OnePair(), {.chapter = c.chapter, .level = c.level});
+    endlevel::PluginGuard bridge;
+    ASSERT_TRUE(game::DlgManage::Instance()->ShowDlg(c.dialog, true, true, false));
+    const std::vector<game::PluginArgs> umeng = bridge.plugin->ArgsOf("SetUmengWin");
+    ASSERT_EQ(umeng.size(), 1u);
+    EXPECT_EQ(umeng[0], (game::PluginArgs{c.global, c.umengType}));
+    const std::vector<game::PluginArgs> rank = bridge.plugin->ArgsOf("Set_RankValue");
+    if (c.dialog == DlgType::WIN) {
+      ASSERT_EQ(rank.size(), 1u);
+      EXPECT_EQ(rank[0], (game::PluginArgs{c.global, 0}));
+    } else {
+      EXPECT_TRUE(rank.empty());
+    }
+  }
 }
 
 TEST(WinDlg, WithoutAVideoTheNextButtonStandsAloneAndTheBoxStillPays) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "../support/TestDialog.h"
@@ -14,6 +15,7 @@
 #include "engine/ui/Widgets.h"
 #include "engine/ui/Image.h"
 #include "dialogs/PopDlgBase.h"
+#include "platform/AdjustTokens.h"
 #include "screens/BtnLevels.h"
 #include "screens/LoadScene.h"
 #include "screens/ScreenDump.h"
@@ -190,6 +192,63 @@ TEST(SceneFlow, TheBackKeyClosesStackedDialogsTopFirstOnEveryScreen) {
         EXPECT_EQ(w.Layer(), screen.back);
         EXPECT_EQ(w.plugin->Count("on_Exit"), screen.layer == SceneLayerType::Layer_Menu ? 1 : 0);
       }
+}
+
+// What each menu action sends to the bridge: the plug-in method with its arguments, and the
+// analytics token where the action has one. Each action sends its call exactly once.
+TEST(MenuBridge, EachActionSendsItsCallOnceWithItsArguments) {
+  using Args = game::PluginArgs;
+  const auto token = [](std::string_view t) { return Args{std::string(t)}; };
+  struct Case {
+    const char* name;
+    SceneLayerType layer;
+    std::function<void(MenuWorld&)> act;
+    std::string method;
+    Args args;
+  };
+  const std::string header = "Canvas/LayerLevel/Level/LifeAndCoin/";
+  const Case cases[] = {
+      {"play", SceneLayerType::Layer_Menu, [](MenuWorld& w) { w.Press("Canvas/LayerMenu/btPlay"); }, "on_HideIconAd",
+       {}},
+      {"leaderboard", SceneLayerType::Layer_Menu, [](MenuWorld& w) { w.Press("Canvas/LayerMenu/btRank"); }, "on_Rank",
+       {}},
+      {"back on the main menu", SceneLayerType::Layer_Menu, [](MenuWorld& w) { w.Back(); }, "on_Exit", {}},
+      {"rate in the rating prompt", SceneLayerType::Layer_Menu,
+       [](MenuWorld& w) {
+         w.Press("Canvas/LayerMenu/btRate");
+         w.Step(0.3f);
+         w.Press("DialogCanvas/RatingDlg/obj/btRate");
+       },
+       "on_Rate", {}},
+      {"the chapter list opens", SceneLayerType::Layer_Menu,
+       [](MenuWorld& w) {
+         w.record()->GetOncePlayGame();  // not the first press ever
+         w.Press("Canvas/LayerMenu/btPlay");
+       },
+       "SetAdjustEvent", token(game::AdjustToken::kChapterListOpened)},
+      {"lives button", SceneLayerType::Layer_Level, [header](MenuWorld& w) { w.Press(header + "btLife"); },
+       "SetAdjustEvent", token(game::AdjustToken::kLivesButton)},
+      {"coins button", SceneLayerType::Layer_Level, [header](MenuWorld& w) { w.Press(header + "btCoin"); },
+       "SetAdjustEvent", token(game::AdjustToken::kCoinsButton)},
+      {"the lives dialog asks for a video", SceneLayerType::Layer_Level,
+       [header](MenuWorld& w) {
+         eng::PlayerPrefs::SetInt("life_count_key", 2);
+         w.Press(header + "btLife");
+         w.Step(1);
+       },
+       "hasVideo", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MenuWorld w;
+    w.Load(c.layer);
+    const size_t before = w.plugin->calls.size();
+    c.act(w);
+    int n = 0;
+    for (size_t i = before; i < w.plugin->calls.size(); ++i)
+      n += w.plugin->calls[i].method == c.method && w.plugin->calls[i].args == c.args;
+    EXPECT_EQ(n, 1) << c.method;
+  }
 }
 
 TEST(SceneFlow, TheLoadingBarLetsTheMenuInAfterThreeSecondsOrWhenTheLoadEnds) {
