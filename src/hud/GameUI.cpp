@@ -158,6 +158,8 @@ void GameUI::SetTime(float nTime, float flProgress) {
 
 eng::Task GameUI::RunDaoJiShi() {
   for (int i = 0; i < 10; ++i) {
+    // The ticks count the clock's last seconds, so they wait with it while the board is covered.
+    while (Board::Instance() && Board::Instance()->IsHeld()) co_await eng::NextFrame();
     Play(eAudioType::SOUND_DAOJISHI);
     co_await eng::Wait(1);
   }

@@ -294,3 +294,23 @@ TEST(PropsOutOfPlay, FindPressedInAShuffleWaitsInStore) {
   ASSERT_EQ(h.board().lsHintBlock.size(), 2u);
   EXPECT_EQ(h.board().lsHintBlock[0]->nBlockId, h.board().lsHintBlock[1]->nBlockId) << "a pair that matches";
 }
+
+// The last-ten-seconds ticks count the clock's seconds: under the pause dialog they wait with it.
+TEST(ClockHold, TheLastTenSecondsTicksWaitWithTheClock) {
+  HoldWorld h;
+  h.w.PlayUntilStarted();
+  for (int i = 0; i < 6000 && h.board().flMaxTime > 8.5f; ++i) h.w.Frame();
+  auto ticks = [&h] {
+    int n = 0;
+    for (const auto& s : h.w.Sounds()) n += s.type == game::eAudioType::SOUND_DAOJISHI;
+    return n;
+  };
+  ASSERT_EQ(ticks(), 2) << "00:09 and 00:08";
+  Press(h.w, h.ui().btPause);
+  ASSERT_TRUE(h.root(DlgType::PAUSE)->activeSelf());
+  h.w.Step(5);
+  EXPECT_EQ(ticks(), 2) << "no tick while the clock stands";
+  Press(h.w, h.root(DlgType::PAUSE)->GetComponent<game::PauseDlg>()->btResume);
+  h.w.Step(0.2f);
+  EXPECT_EQ(ticks(), 3) << "they go on with the clock";
+}
