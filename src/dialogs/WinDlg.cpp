@@ -8,6 +8,7 @@
 #include "dialogs/GiftBoxView.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/store/PlayerPrefs.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tweens.h"
 #include "hud/GameUI.h"
@@ -88,6 +89,8 @@ void WinDlg::PopBegin() {
 
   DataManage* record = DataManage::Instance();
   const Board* board = Board::Instance();
+  // The result, the next level and the gift's coins reach the disk together, in one write.
+  eng::PlayerPrefs::Batch batch;
   // 2. Lives regenerated meanwhile are credited.
   if (record) record->GetTimeDaoJiShi();
 
@@ -112,8 +115,14 @@ void WinDlg::PopBegin() {
   OrvanAdSDK::SetUmeng(L, 1);
   OrvanAdSDK::SetRankValue(L, 0);
 
-  // 6. The gift box.
+  // 6. The gift box. A first win's coins are drawn and stored now, with the result; the box
+  // shows them when it opens.
   const int g = record ? record->GetPassLevelGifCoins() : 0;
+  nGiftCoins = CoinsArray[static_cast<size_t>(eng::Random::Global().Range(0, 10))];
+  if (g <= 0 && record) {
+    record->SetPassLevelGifCoins(nGiftCoins);
+    record->SetCoinCount(nGiftCoins);
+  }
   eng::SkeletonAnimation* box = objGifSpin.Get();
   if (box) {
     box->state().ClearTracks();
@@ -220,7 +229,7 @@ void WinDlg::OnGifComplete(int nTrack, const std::string& strName) {
   if (nTrack != 0 || strName != "open" || !blGifOpening) return;
   blGifOpening = false;
   if (eng::SkeletonAnimation* box = objGifSpin.Get()) box->state().SetAnimation(1, "open_idle", true);
-  const int coins = CoinsArray[static_cast<size_t>(eng::Random::Global().Range(0, 10))];
+  const int coins = nGiftCoins;
   dlgkit::SetText(txtRewardCoinCount, dlgkit::Count(coins));
 
   eng::GameObject* icon = objIcon.Get();
@@ -248,11 +257,7 @@ void WinDlg::OnGifComplete(int nTrack, const std::string& strName) {
 }
 
 void WinDlg::PayGift(int nCoins) {
-  if (DataManage* record = DataManage::Instance()) {
-    record->SetPassLevelGifCoins(nCoins);
-    record->SetCoinCount(nCoins);
-  }
-  nPaidCoins = nCoins;
+  nPaidCoins = nCoins;  // stored with the result when the dialog opened
   if (eng::Button* next = btNext.Get()) RunBtnAction(next->gameObject(), 0);
   if (eng::Button* dbl = btDouble.Get(); dbl && dbl->gameObject()->activeSelf())
     RunBtnAction(dbl->gameObject(), 0.1f);
@@ -300,6 +305,7 @@ void WinDlg::OnDouble() {
     if (!record) return;
     const int g = record->GetPassLevelGifCoins();
     dlgkit::SetText(self->txtRewardCoinCount, dlgkit::Count(2 * g));
+    eng::PlayerPrefs::Batch batch;  // the doubled gift and its coins together
     record->SetPassLevelGifCoins(2 * g);
     record->SetCoinCount(g);
     self->SetBtnNextPos();

@@ -63,6 +63,7 @@ class WinDlg : public PopDlgBase {
   bool blDoubled = false;
   int nVideoRequest = 0;  // counts double requests, so a late or repeated answer pays once
   int nPaidCoins = 0;
+  int nGiftCoins = 0;  // a first win's gift, drawn and stored when the dialog opens
   eng::Vec3 vecNextPos{};  // the next button's place beside the double button
   eng::Sprite spNextBeside;
   eng::Sequence seqStars;

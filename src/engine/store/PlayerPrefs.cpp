@@ -48,6 +48,7 @@ struct Store {
   bool pendingDeleteAll = false;  // every key was deleted after the last commit
   int retryIn = 0;                // frames until the next Retry() tries again
   int retryGap = 1;               // frames between tries, doubled after each failed one
+  uint64_t commits = 0;           // commits that succeeded, for CommitCount()
   sqlite3* db = nullptr;
   sqlite3_stmt* get = nullptr;
   sqlite3_stmt* set = nullptr;
@@ -498,6 +499,7 @@ bool Commit(Store& s) {
   s.pendingDeleteAll = false;
   s.retryIn = 0;
   s.retryGap = 1;
+  ++s.commits;
   return true;
 }
 
@@ -698,6 +700,11 @@ void PlayerPrefs::Retry() {
   if (!s.db || !s.Unsaved() || s.batchDepth > 0) return;
   if (--s.retryIn > 0) return;
   Commit(s);
+}
+
+uint64_t PlayerPrefs::CommitCount() {
+  std::lock_guard lock(Mutex());
+  return TheStore().commits;
 }
 
 bool PlayerPrefs::Saved() {

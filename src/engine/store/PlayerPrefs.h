@@ -61,6 +61,8 @@ class PlayerPrefs {
   // Tries the pending writes again, once every few calls (the gap doubles after each failed
   // try, up to about half a second of frames); the game calls it every frame.
   static void Retry();
+  // How many commits reached the disk since the program started (each a sync of the record).
+  static uint64_t CommitCount();
 
   // Writes made while a Batch lives (on any thread) are committed together, with one sync, when
   // the outermost Batch ends: all of them reach the disk or, if the process dies first, none.
