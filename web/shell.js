@@ -9,6 +9,7 @@
   if (params.get('skin')) args.push('--skin', params.get('skin'));
   if (params.get('script')) args.push('--script', '/tmp/page-script.txt');
   if (params.has('fps')) args.push('--fps');
+  if (params.get('levelfile')) args.push('--level-file', '/tmp/page-level.json');
 
   var canvas = document.getElementById('canvas');
   var statusText = document.getElementById('status');
@@ -53,6 +54,14 @@
       if (params.get('script')) FS.writeFile('/tmp/page-script.txt', params.get('script'));
       if (params.get('frametimes')) ENV.TILELINK_FRAME_TIMES = params.get('frametimes');
       if (params.get('renderer')) ENV.SDL_RENDER_DRIVER = params.get('renderer');
+      // A level file named in the address (a path on this site) is fetched before the game starts.
+      if (params.get('levelfile')) {
+        Module.addRunDependency('tilelink-level-file');
+        fetch(params.get('levelfile')).then(function (r) { return r.ok ? r.text() : Promise.reject(r.status); })
+          .then(function (text) { FS.writeFile('/tmp/page-level.json', text); },
+                function (e) { console.warn('tilelink: level file ' + params.get('levelfile') + ': ' + e); })
+          .then(function () { Module.removeRunDependency('tilelink-level-file'); });
+      }
       Module.addRunDependency('tilelink-record');
       FS.syncfs(true, function (err) {
         if (err) console.warn('tilelink: the saved record could not be read: ' + err);

@@ -1,0 +1,132 @@
+// The browser build in Debian's headless Chromium, driven through the DevTools protocol:
+//   node tests/web/web_test.mjs SITE_FOLDER SOURCE_ROOT [SHOTS_FOLDER]
+// On a phone-sized page (390 x 844 at device scale 3, touch): the main menu shows; touch taps win
+// the four-tile level of docs/small-level.json; the won level and the opened next one are in
+// IndexedDB and still there after a reload; no console error. Prints the first frame's time and
+// the frames' work (p50, p95), and saves screenshots of the menu, the level and the win.
+import fs from 'node:fs';
+import http from 'node:http';
+import path from 'node:path';
+import { chromium } from 'playwright-core';
+
+const [site, sourceRoot, shots = ''] = process.argv.slice(2);
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.mjs': 'text/javascript', '.wasm': 'application/wasm',
+                '.json': 'application/json', '.png': 'image/png', '.webmanifest': 'application/manifest+json' };
+
+// The site, and the repository's docs/ under /docs/ for the level file.
+const server = http.createServer((req, res) => {
+  const url = decodeURIComponent(new URL(req.url, 'http://page').pathname);
+  const file = url.startsWith('/docs/') ? path.join(sourceRoot, url) : path.join(site, url.endsWith('/') ? url + 'index.html' : url);
+  fs.readFile(file, (err, data) => {
+    if (err) { res.writeHead(404); res.end(); return; }
+    res.writeHead(200, { 'content-type': types[path.extname(file)] || 'application/octet-stream' });
+    res.end(data);
+  });
+});
+await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+const origin = `http://127.0.0.1:${server.address().port}`;
+
+const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--autoplay-policy=no-user-gesture-required'];
+if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');  // Chromium's sandbox refuses root
+const browser = await chromium.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium', args });
+const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3,
+                                           hasTouch: true, isMobile: true });
+const page = await context.newPage();
+const errors = [];
+const lines = [];
+page.on('console', (m) => {
+  if (m.type() === 'error') errors.push(m.text());
+  lines.push(m.text());
+});
+page.on('pageerror', (e) => errors.push(String(e)));
+
+let passed = 0;
+let failed = 0;
+function check(ok, what) {
+  console.log(`${ok ? 'ok' : 'FAILED'}: ${what}`);
+  if (ok) passed++; else failed++;
+}
+async function shot(name) {
+  if (shots) await page.screenshot({ path: path.join(shots, name + '.png') });
+}
+async function framesAtLeast(n, timeout = 60000) {
+  await page.waitForFunction((k) => window.Module && Module.tilelinkStats.frames >= k, n, { timeout });
+}
+async function dumps() {
+  return lines.filter((l) => l.startsWith('{"t":')).map((l) => JSON.parse(l));
+}
+async function recordHas(key) {
+  return page.evaluate((k) => FS.readdir('/data').filter((f) => f.startsWith('prefs.db')).some((f) => {
+    const bytes = FS.readFile('/data/' + f);
+    return new TextDecoder('latin1').decode(bytes).includes(k);
+  }), key);
+}
+async function recordSaved() {
+  await page.waitForFunction(() => {
+    const s = Module.tilelinkStorage;
+    return !s.running && s.done === s.requested;
+  }, null, { timeout: 20000 });
+}
+
+// The main menu, seen by the game's own screen dump once it has settled.
+await page.goto(`${origin}/?nosw&script=${encodeURIComponent('4.0 dump\n')}`);
+await framesAtLeast(1);
+const stats0 = await page.evaluate(() => ({ first: Module.tilelinkStats.firstFrameMs, w: Module.canvas.width,
+                                            h: Module.canvas.height }));
+check(stats0.w === 1170 && stats0.h === 2532, `the canvas is the screen in device pixels (${stats0.w} x ${stats0.h})`);
+const menuDeadline = Date.now() + 60000;
+let menu = null;
+while (!menu && Date.now() < menuDeadline) {
+  menu = (await dumps()).find((d) => d.scene === 'MenuScene');
+  if (!menu) await page.waitForTimeout(200);
+}
+check(menu && menu.widgets.some((w) => w.text === 'Play'), 'the main menu shows its Play button');
+await shot('menu');
+
+// The four-tile level won by touch taps: the points of the level's script, in the game's
+// 1080 x 1920 picture, which fits the portrait screen's width and is centred in its height.
+await page.goto(`${origin}/?nosw&level=1:2&seed=7&levelfile=/docs/small-level.json`);
+await framesAtLeast(1);
+const fit = await page.evaluate(() => ({ w: innerWidth, h: innerHeight }));
+const scale = Math.min(fit.w / 1080, fit.h / 1920);
+const toScreen = (x, y) => [(fit.w - 1080 * scale) / 2 + x * scale, (fit.h - 1920 * scale) / 2 + y * scale];
+const game = await page.evaluate(() => performance.now());
+await page.waitForFunction((t) => performance.now() - t > 3500, game, { polling: 100 });
+await shot('level');
+const taps = fs.readFileSync(path.join(sourceRoot, 'docs/win-small-level.txt'), 'utf8').split('\n')
+  .map((l) => l.trim().split(/\s+/)).filter((p) => p[1] === 'tap').map((p) => [Number(p[2]), Number(p[3])]);
+for (const [x, y] of taps) {
+  const [sx, sy] = toScreen(x, y);
+  await page.touchscreen.tap(sx, sy);
+  await page.waitForTimeout(350);
+}
+await page.waitForTimeout(4000);
+await shot('win');
+const work = await page.evaluate(() => Module.tilelinkStats.work.slice(10).sort((a, b) => a - b));
+await recordSaved();
+check(await recordHas('LevelState_003'), 'the win opened the next level in the record');
+
+// IndexedDB keeps the record over a reload.
+await page.reload();
+await framesAtLeast(1);
+check(await recordHas('LevelState_002') && await recordHas('LevelState_003'), 'the record survives a reload');
+
+const pct = (p) => (work.length ? work[Math.min(work.length - 1, Math.floor(work.length * p))].toFixed(1) : 'n/a');
+console.log(`first frame ${stats0.first.toFixed(0)} ms after the page started; frame work p50 ${pct(0.5)} ms, ` +
+            `p95 ${pct(0.95)} ms over ${work.length} frames (software WebGL)`);
+
+// The service worker installs and keeps the game's files.
+await page.goto(`${origin}/`);
+const cached = await page.evaluate(async () => {
+  await navigator.serviceWorker.ready;
+  const names = await caches.keys();
+  const cache = await caches.open(names.find((n) => n.startsWith('tilelink-')));
+  return (await cache.keys()).length;
+});
+check(cached >= 7, `the service worker keeps the game's files (${cached})`);
+
+check(errors.length === 0, `no console error${errors.length ? ': ' + errors.join(' | ') : ''}`);
+await browser.close();
+server.close();
+console.log(`${passed} passed, ${failed} failed`);
+process.exit(failed ? 1 : 0);
