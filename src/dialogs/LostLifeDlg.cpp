@@ -15,6 +15,18 @@ void LostLifeDlg::Start() {
   dlgkit::Wire(btOk, [this] { OnOk(); });
 }
 
+void LostLifeDlg::PopBegin() {
+  blDone = false;
+  DataManage* record = DataManage::Instance();
+  const bool blUnlimited = record && record->TestJianLifeCount() > 0;
+  const bool blCosts = record && !blUnlimited && record->GetLifeCount() > 0;
+  dlgkit::SetShown(gameObject()->Find("obj/heart/txtLost"), blCosts);
+  if (eng::Text* info = dlgkit::FindText(gameObject(), "obj/lbInfo"))
+    info->text = blCosts       ? "Leaving now costs a life."
+                 : blUnlimited ? "Lives are unlimited: leaving costs no life."
+                               : "Leaving now costs no life.";
+}
+
 void LostLifeDlg::OnClose() {
   if (!IsActive() || IsMoving() || blDone) return;
   blDone = true;

@@ -17,7 +17,8 @@ class LostLifeDlg : public PopDlgBase {
   void SetLostOkType(LostOkType _type) { _lostOkType = _type; }
 
   void Start() override;
-  void PopBegin() override { blDone = false; }
+  // Says whether leaving costs a life now: not while lives are unlimited, nor with none left.
+  void PopBegin() override;
 
   void OnClose();
   void OnOk();

@@ -12,6 +12,8 @@
 #include "dialogs/PopDlgBase.h"
 #include "dialogs/BuyPropDlg.h"
 #include "engine/input/Input.h"
+#include "engine/store/PlayerPrefs.h"
+#include "engine/ui/Text.h"
 #include "dialogs/HelpInGameDlg.h"
 #include "dialogs/LostLifeDlg.h"
 #include "dialogs/PauseDlg.h"
@@ -116,6 +118,38 @@ TEST(BackKey, InTheGameItAnswersTheTopDialogAndPausesOnlyWithNoneOpen) {
   EXPECT_FALSE(open(DlgType::PAUSE)) << "the key closed the purchase and paused nothing";
   s.w.Step(0.6f);
   EXPECT_EQ(s.w.board()->_GameType, GameType::Start);
+}
+
+// The lost-life question says what leaving costs: a life, or none while lives are unlimited
+// or none are left.
+TEST(PauseDialog, TheLostLifeQuestionSaysWhetherLeavingCostsALife) {
+  struct Case {
+    const char* name;
+    int lives;
+    bool unlimited;
+    bool minusOne;
+    const char* info;
+  };
+  for (const Case& c : {Case{"lives", 3, false, true, "Leaving now costs a life."},
+                        Case{"unlimited", 3, true, false, "Lives are unlimited: leaving costs no life."},
+                        Case{"none left", 0, false, false, "Leaving now costs no life."}}) {
+    SCOPED_TRACE(c.name);
+    DlgWorld s;
+    eng::PlayerPrefs::SetInt("life_count_key", c.lives);
+    if (c.unlimited) s.record().SetFullLifeEndDate(2);
+    s.w.PlayUntilStarted();
+    game::PauseDlg* pause = s.Pause();
+    Press(s.w, pause->btMenu);
+    s.w.Step(0.4f);
+    auto* lost = s.registry().dlgLostLife->GetComponent<game::LostLifeDlg>();
+    ASSERT_TRUE(lost->IsActive());
+    eng::GameObject* minus = lost->gameObject()->Find("obj/heart/txtLost");
+    ASSERT_TRUE(minus);
+    EXPECT_EQ(minus->activeSelf(), c.minusOne);
+    eng::GameObject* info = lost->gameObject()->Find("obj/lbInfo");
+    ASSERT_TRUE(info && info->GetComponent<eng::Text>());
+    EXPECT_EQ(info->GetComponent<eng::Text>()->text, c.info);
+  }
 }
 
 TEST(PauseDialog, RestartAndMenuGoThroughTheLostLifeQuestion) {
