@@ -21,6 +21,7 @@ GameObject* GameObject::Create(std::string name, GameObject* parent) {
   GameObject* go = owned.get();
   if (parent) {
     go->parent_ = parent;
+    go->activeInHierarchy_ = parent->activeInHierarchy_;
     go->scene_ = parent->scene_;
     parent->children_.push_back(std::move(owned));
   } else {
@@ -32,16 +33,18 @@ GameObject* GameObject::Create(std::string name, GameObject* parent) {
   return go;
 }
 
-bool GameObject::activeInHierarchy() const {
-  for (const GameObject* g = this; g; g = g->parent_)
-    if (!g->active_) return false;
-  return true;
+void GameObject::RefreshActiveInHierarchy() {
+  const bool now = active_ && (!parent_ || parent_->activeInHierarchy_);
+  if (now == activeInHierarchy_) return;  // the descendants already agree
+  activeInHierarchy_ = now;
+  for (auto& c : children_) c->RefreshActiveInHierarchy();
 }
 
 void GameObject::SetActive(bool on) {
   if (active_ == on) return;
   const bool was = activeInHierarchy();
   active_ = on;
+  RefreshActiveInHierarchy();
   const bool now = activeInHierarchy();
   if (was != now) Lifecycle::Current().ActiveChanged(this, now);
 }
@@ -70,6 +73,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
   from.erase(it);
 
   parent_ = newParent;
+  RefreshActiveInHierarchy();
   if (newParent) {
     SetSceneRecursive(newParent->scene_);
     newParent->children_.push_back(std::move(owned));

@@ -30,7 +30,8 @@ class GameObject : public Object {
   const Transform& transform() const { return transform_; }
 
   bool activeSelf() const { return active_; }
-  bool activeInHierarchy() const;
+  // Kept up to date by SetActive and SetParent, since every Update asks it.
+  bool activeInHierarchy() const { return activeInHierarchy_; }
   void SetActive(bool on);
 
   GameObject* parent() const { return parent_; }
@@ -86,9 +87,11 @@ class GameObject : public Object {
   explicit GameObject(std::string n);
   void Attach(std::unique_ptr<Component> c);
   void SetSceneRecursive(Scene* s);
+  void RefreshActiveInHierarchy();  // this object's flag and its descendants', from the parent's
 
   Transform transform_{this};
   bool active_ = true;
+  bool activeInHierarchy_ = true;  // active_ here and on every ancestor
   bool destroyRequested_ = false;
   GameObject* parent_ = nullptr;
   Scene* scene_ = nullptr;

@@ -9,6 +9,7 @@
 #include "engine/ui/FocusRing.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiLayout.h"
 
 namespace eng {
 
@@ -26,12 +27,20 @@ void Button::SetInteractable(bool on) {
 
 bool Button::IsInteractable() const {
   if (!interactable_) return false;
-  for (const GameObject* g = gameObject(); g; g = g->parent()) {
-    for (const auto& c : g->components())
-      if (const auto* group = dynamic_cast<const CanvasGroup*>(c.get()); group && group->enabled()) {
-        if (!group->interactable) return false;
-        if (group->ignoreParentGroups) return true;
-      }
+  // Every frame for every button: an interface object's group comes from its cached parts;
+  // only an object without a RectTransform has its components searched.
+  for (GameObject* g = gameObject(); g; g = g->parent()) {
+    const CanvasGroup* group = nullptr;
+    if (RectTransform* rt = uidetail::RectOf(g)) {
+      group = rt->parts().group;
+    } else {
+      for (const auto& c : g->components())
+        if ((group = dynamic_cast<const CanvasGroup*>(c.get()))) break;
+    }
+    if (group && group->enabled()) {
+      if (!group->interactable) return false;
+      if (group->ignoreParentGroups) return true;
+    }
   }
   return true;
 }
@@ -64,7 +73,7 @@ void Button::Refresh() {
   const bool focus = live && focused();
   if (Graphic* g = targetGraphic.Get())
     g->SetStateTint(!live ? disabledColor : pressed_ ? pressedColor : focus ? focusedColor : normalColor);
-  if (auto* rt = GetComponent<RectTransform>())
+  if (RectTransform* rt = uidetail::RectOf(gameObject()))
     rt->SetVisualScale(pressed_ ? pressedScale : focus ? focusedScale : 1.f);
   ShowFocusRing(focus && focusRing);
 }

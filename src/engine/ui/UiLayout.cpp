@@ -48,7 +48,9 @@ RectTransform* RectOf(GameObject* go) {
   // The exact type, not a cast: this runs for every object of every canvas each frame.
   for (const auto& c : go->components()) {
     Component& comp = *c;
-    if (typeid(comp) == typeid(RectTransform)) return static_cast<RectTransform*>(&comp);
+    // The type_info objects themselves: the program is one binary, so each type has one, and
+    // comparing them by name would cost a string comparison for every other component.
+    if (&typeid(comp) == &typeid(RectTransform)) return static_cast<RectTransform*>(&comp);
   }
   return nullptr;
 }
