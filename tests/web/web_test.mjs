@@ -1,8 +1,9 @@
 // The browser build in Debian's headless Chromium, driven through the DevTools protocol:
 //   node tests/web/web_test.mjs SITE_FOLDER SOURCE_ROOT [SHOTS_FOLDER]
 // On a phone-sized page (390 x 844 at device scale 3, touch): the main menu shows; touch taps win
-// the four-tile level of docs/small-level.json; the won level and the opened next one are in
-// IndexedDB and still there after a reload; no console error. Prints the first frame's time and
+// the four-tile level of docs/small-level.json; turning the screen resizes the canvas; Escape and
+// the browser's back button are the back key; the won level and the opened next one are in
+// IndexedDB and still there after a reload; the service worker keeps the files; no console error. Prints the first frame's time and
 // the frames' work (p50, p95), and saves screenshots of the menu, the level and the win.
 import fs from 'node:fs';
 import http from 'node:http';
@@ -105,6 +106,26 @@ await shot('win');
 const work = await page.evaluate(() => Module.tilelinkStats.work.slice(10).sort((a, b) => a - b));
 await recordSaved();
 check(await recordHas('LevelState_003'), 'the win opened the next level in the record');
+
+// Turning the phone: the canvas follows the screen in device pixels. Escape is the back key (the
+// pause dialog opens, its native ad with it), and so is the browser's back button (it closes).
+await page.setViewportSize({ width: 844, height: 390 });
+await page.waitForTimeout(1000);
+const turned = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+check(turned[0] === 2532 && turned[1] === 1170, `a turned screen resizes the canvas (${turned.join(' x ')})`);
+await page.setViewportSize({ width: 390, height: 844 });
+await page.goto(`${origin}/?nosw&level=1:1`);
+await framesAtLeast(1);
+await page.waitForTimeout(3500);
+const before = lines.length;
+await page.keyboard.press('Escape');
+await page.waitForTimeout(1000);
+check(lines.slice(before).some((l) => l.includes('on_ShowPauseDlgAd')), 'Escape in a level opens the pause dialog');
+const paused = lines.length;
+await page.goBack();
+await page.waitForTimeout(1000);
+check(lines.slice(paused).some((l) => l.includes('on_HideNativeAd')) && page.url().includes('level=1:1'),
+      "the browser's back button closes the dialog and the page stays");
 
 // IndexedDB keeps the record over a reload.
 await page.reload();
