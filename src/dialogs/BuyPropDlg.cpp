@@ -5,6 +5,7 @@
 #include "board/Board.h"
 #include "dialogs/DialogKit.h"
 #include "dialogs/DlgManage.h"
+#include "engine/store/PlayerPrefs.h"
 #include "engine/time/Time.h"
 #include "engine/ui/RectTransform.h"
 #include "hud/GameUI.h"
@@ -90,6 +91,7 @@ void BuyPropDlg::OnBuy() {
   blBought = true;
   OrvanAdSDK::AdjustTrackEvent(std::string(AdjustToken::kPropBuy[static_cast<size_t>(CurrentIndex)]));
   GameUI* ui = gameUI.Get() ? gameUI.Get() : GameUI::Instance();
+  eng::PlayerPrefs::Batch batch;  // the prop and its price together
   switch (CurrentIndex) {
     case 2:
       record->SetPropTimeCount(1);

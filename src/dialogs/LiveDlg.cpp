@@ -4,6 +4,7 @@
 
 #include "dialogs/DialogKit.h"
 #include "dialogs/DlgManage.h"
+#include "engine/store/PlayerPrefs.h"
 #include "engine/time/Time.h"
 #include "platform/AdjustTokens.h"
 #include "platform/EventManage.h"
@@ -136,8 +137,11 @@ void LiveDlg::OnBuy() {
   }
   blBought = true;
   OrvanAdSDK::AdjustTrackEvent(std::string(AdjustToken::kLifeRefill));
-  record->SetCoinCount(-DataManage::m_LifeBuyCoins);
-  record->SetLifeFull();
+  {
+    eng::PlayerPrefs::Batch batch;  // the lives and their price together
+    record->SetCoinCount(-DataManage::m_LifeBuyCoins);
+    record->SetLifeFull();
+  }
   Close(false);
 }
 
