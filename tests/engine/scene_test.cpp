@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -217,6 +218,58 @@ TEST_F(SceneTest, ComponentsMadeOrDestroyedDuringUpdateAreSafe) {
   int alive = 0;
   for (auto& r : SceneManager::ActiveScene()->roots()) alive += r->name == "spawned";
   EXPECT_GE(alive, 1);
+}
+
+// Update visits only started components that are active and enabled, in creation order
+// whatever order they were switched in; one switched on during the pass by a component before
+// it still updates in that pass, one switched off is skipped; one that never started while
+// inactive starts once its object is activated, also by a move under an active parent.
+TEST_F(SceneTest, UpdateFollowsCreationOrderThroughEnablingAndMoves) {
+  struct Switcher : Probe {
+    Component* target = nullptr;
+    bool on = true;
+    void Update() override {
+      Probe::Update();
+      if (target) target->SetEnabled(on);
+      target = nullptr;
+    }
+  };
+  GameObject* holder = GameObject::Create("holder");
+  holder->SetActive(false);
+  auto* a = GameObject::Create("a")->AddComponent<Switcher>();
+  a->tag = "a";
+  auto* b = GameObject::Create("b")->AddComponent<Probe>();
+  b->tag = "b";
+  auto* c = GameObject::Create("c")->AddComponent<Probe>();
+  c->tag = "c";
+  GameObject* later = GameObject::Create("d", holder);
+  auto* d = later->AddComponent<Probe>();
+  d->tag = "d";
+  world.Frame();
+  struct Case {
+    const char* what;
+    std::function<void()> before;
+    Events updates;
+  };
+  const Case cases[] = {
+      {"all running", [] {}, {"a", "b", "c"}},
+      {"c then b switched off", [&] { c->SetEnabled(false), b->SetEnabled(false); }, {"a"}},
+      {"c then b switched on again", [&] { c->SetEnabled(true), b->SetEnabled(true); }, {"a", "b", "c"}},
+      {"a switches b off during the pass", [&] { a->target = b, a->on = false; }, {"a", "c"}},
+      {"a switches b on during the pass", [&] { a->target = b, a->on = true; }, {"a", "b", "c"}},
+      {"d moved under an active parent", [&] { later->SetParent(nullptr); }, {"a", "b", "c", "d"}},
+      {"d moved back under the inactive one", [&] { later->SetParent(holder); }, {"a", "b", "c"}},
+  };
+  for (const Case& k : cases) {
+    k.before();
+    events.clear();
+    world.Frame();
+    Events updates;
+    for (const std::string& e : events)
+      if (e.ends_with(".Update")) updates.push_back(e.substr(0, e.find('.')));
+    EXPECT_EQ(updates, k.updates) << k.what;
+    EXPECT_EQ(later->activeInHierarchy(), later->parent() == nullptr) << k.what;
+  }
 }
 
 // An engine kept in a static is destroyed at exit, after statics made later than it; the objects
