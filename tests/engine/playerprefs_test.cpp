@@ -568,6 +568,65 @@ TEST_F(PrefsTest, ABatchReachesTheDiskWholeOrNotAtAll) {
   }
 }
 
+// Runs `body` in a child process as a user other than root (root ignores permissions) and
+// returns its report: empty when every check held.
+std::string RunAsNobody(const std::function<std::string()>& body) {
+  int fds[2];
+  if (pipe(fds) != 0) return "pipe failed";
+  const pid_t child = fork();
+  if (child == 0) {
+    close(fds[0]);
+    std::string report;
+    if (getuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) report = "cannot leave root";
+    if (report.empty()) report = body();
+    if (write(fds[1], report.data(), report.size()) < 0) _exit(2);
+    _exit(0);
+  }
+  close(fds[1]);
+  std::string report;
+  char buf[512];
+  for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) report.append(buf, static_cast<size_t>(n));
+  close(fds[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) report += " (child ended with status " + std::to_string(status) + ")";
+  return report;
+}
+
+// A record file that was read-only for a while (its folder writable) is read then without
+// leaving anything beside it, so once the file is writable again the record is written again.
+TEST_F(PrefsTest, ARecordReadOnlyForAWhileIsWrittenOnceItIsWritableAgain) {
+  ASSERT_TRUE(PlayerPrefs::Open(folder_));
+  PlayerPrefs::SetInt("coins", 7);
+  PlayerPrefs::Close();
+  const fs::path file = folder_ / "prefs.db";
+  if (getuid() == 0) {
+    ASSERT_EQ(chown(folder_.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(chown(file.c_str(), 65534, 65534), 0);
+  }
+  fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  EXPECT_EQ(RunAsNobody([this] {
+              std::string r;
+              if (PlayerPrefs::Open(folder_) || !PlayerPrefs::IsReadOnly()) r += "not opened read-only; ";
+              if (PlayerPrefs::GetInt("coins") != 7) r += "value not read; ";
+              PlayerPrefs::Close();
+              return r;
+            }),
+            "");
+  fs::permissions(file, fs::perms::owner_write, fs::perm_options::add);
+  EXPECT_EQ(RunAsNobody([this] {
+              std::string r;
+              if (!PlayerPrefs::Open(folder_)) r += "not opened; ";
+              PlayerPrefs::SetInt("coins", 8);
+              if (!PlayerPrefs::Saved()) r += "the write did not reach the disk; ";
+              PlayerPrefs::Close();
+              return r;
+            }),
+            "");
+  ASSERT_TRUE(PlayerPrefs::Open(folder_));
+  EXPECT_EQ(PlayerPrefs::GetInt("coins"), 8);
+}
+
 // A disk that refuses writes: a file system of SQLite's own that wraps the default one and,
 // while `full` is set, answers every write of the record's files as a full disk does.
 struct FullDisk {

@@ -343,18 +343,19 @@ std::string FileUri(const fs::path& file, std::string_view query) {
   return uri + "?" + std::string(query);
 }
 
-// Opens `file` for reading only and checks it as TryOpen does. A database in write-ahead-log
-// mode whose folder cannot be written can still be read: plainly when its -wal and -shm files
-// exist, else as an immutable file (safe then, as no -wal holds commits the file lacks).
+// Opens `file` for reading only and checks it as TryOpen does. While no -wal holds commits the
+// file lacks, it is read as an immutable file: nothing is created beside it (a plain read-only
+// open would make -wal and -shm files as read-only as the record, which would keep the record
+// from being written once it is writable again). Otherwise it is read plainly, with its -wal.
 Attempt OpenForReading(sqlite3*& db, const fs::path& file) {
   std::error_code ec;
   const fs::path wal = WithSuffix(file, "-wal");
   const bool walHoldsCommits = fs::exists(wal, ec) && fs::file_size(wal, ec) > 0;
   Attempt a;
-  for (const char* query : {"mode=ro", "immutable=1"}) {
+  for (const char* query : {"immutable=1", "mode=ro"}) {
     if (db) sqlite3_close(db);
     db = nullptr;
-    if (std::string_view(query) == "immutable=1" && walHoldsCommits) break;
+    if (std::string_view(query) == "immutable=1" && walHoldsCommits) continue;
     int rc =
         sqlite3_open_v2(FileUri(file, query).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
     if (rc != SQLITE_OK) {
