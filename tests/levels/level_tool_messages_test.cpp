@@ -6,6 +6,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -87,3 +89,41 @@ TEST_F(LevelToolRun, AFileWithoutLevelsOrWithoutTheLevelAskedForSaysSo) {
 }
 
 }  // namespace
+
+// generate --chapter C makes that chapter's levels and puts them in their own lines of a whole
+// file: the other chapter's lines keep every byte, and a second run writes the same file.
+TEST_F(LevelToolRun, GenerateOneChapterInPlaceTheSameEveryRun) {
+  const fs::path plan = dir / "plan.txt";
+  std::ofstream(plan) << "seed 7\ndeals 1\nfumbles 1\n"
+                         "chapter 1\nlevels 1-120 8-10 3-3 -\nchapter 2\nlevels 1-120 8-10 3-3 -\n";
+  std::string whole = "[\n  {\"Level\": 0, \"Time\": 60, \"BlockCount\": 0, \"MovePath\": \"\", \"Tile\": \"5,5,0|0|0\"},\n";
+  for (int i = 0; i < 240; ++i)
+    whole += "  {\"Level\": " + std::to_string(i % 120 + 1) + ", \"Time\": 60, \"BlockCount\": 0, \"MovePath\": \"\", "
+             "\"Tile\": \"\"}" + (i < 239 ? ",\n" : "\n");
+  whole += "]\n";
+  const std::string tool = (fs::path(TILELINK_BINARY).parent_path() / "tilelink_levels").string();
+  auto generate = [&](const std::string& name) {
+    const fs::path out = dir / name;
+    std::ofstream(out, std::ios::binary) << whole;
+    const ShellResult r = RunShell("timeout 120 '" + tool + "' generate '" + plan.string() + "' --out '" + out.string() +
+                                   "' --chapter 2 --jobs 4 2>&1");
+    EXPECT_EQ(r.status, 0) << r.output;
+    std::ifstream in(out, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string a = generate("a.json"), b = generate("b.json");
+  EXPECT_EQ(a, b);
+  auto lines = [](const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+  };
+  const std::vector<std::string> was = lines(whole), now = lines(a);
+  ASSERT_EQ(now.size(), was.size());
+  for (size_t k = 0; k < was.size(); ++k) {
+    const bool chapter2 = k >= 122 && k < 242;  // "[", record 0, chapter 1, then chapter 2
+    if (chapter2) EXPECT_EQ(now[k].find("\"Tile\": \"\""), std::string::npos) << "line " << k << ": " << now[k];
+    else EXPECT_EQ(now[k], was[k]) << "line " << k;
+  }
+}

@@ -470,3 +470,65 @@ TEST_P(PackagedChapter, EveryLevelIsSolved) {
 INSTANTIATE_TEST_SUITE_P(HalfChapters, PackagedChapter, ::testing::Range(0, 12));
 
 }  // namespace
+
+// ---- the fumbler: a player who does not know the rules ----------------------------------------
+
+// Whatever it taps (stones, ice, locks, cards, the same tile twice, wrong pairs, pause, props),
+// the board is won in the end, the same way for the same seed, and a board that walls its last
+// pair in is a dead end for it as for the bot, never a stuck board.
+TEST(LevelFumbler, TapsAnythingAndStillClearsTheBoard) {
+  const std::vector<std::string> walled = {Cell(5, 5, 6), Cell(5, 7, 6), Cell(4, 5, 98), Cell(6, 5, 98),
+                                           Cell(5, 4, 98), Cell(4, 7, 98), Cell(6, 7, 98), Cell(5, 8, 98),
+                                           Cell(5, 6, 98), Cell(4, 6, 98), Cell(6, 6, 98), Cell(2, 2, 5),
+                                           Cell(3, 2, 5)};
+  struct Case {
+    const char* name;
+    game::LevelInfo record;
+    bool cleared, deadEnd;
+  };
+  const std::vector<Case> cases = {
+      {"every obstacle at once",
+       Rec({Cell(2, 2, 1), Cell(3, 2, 1, 9), Cell(4, 2, 98), Cell(5, 2, 1, 107), Cell(6, 2, 1, 2),
+            Cell(7, 2, 0, 0, 7), Cell(8, 2, 0, 0, 7), Cell(2, 3, 104), Cell(3, 3, 0, 0, 4), Cell(4, 3, 0, 0, 4),
+            Cell(5, 3, 0, 0, 501), Cell(6, 3, 0, 0, 501), Cell(7, 3, 0, 0, 502), Cell(8, 3, 0, 0, 502),
+            Cell(2, 4, 1), Cell(3, 4, 5), Cell(4, 4, 5), Cell(5, 4, 1)},
+           3, "1|3"),
+       true, false},
+      {"a random board of 36 tiles", Rec(leveltext::RandomBlock(2, 2, 7, 7), 6), true, false},
+      {"an open pair before a walled-in one", Rec(walled), false, true},
+  };
+  leveltool::Sim sim(kResources);
+  for (const Case& c : cases) {
+    sim.SetLevel(1, 5, c.record);
+    leveltool::PlayOptions o;
+    o.player = leveltool::Player::Fumbler;
+    int wrong = 0, stray = 0;
+    for (uint64_t seed = 1; seed <= 4; ++seed) {
+      o.choiceSeed = seed;
+      const leveltool::Outcome a = sim.Play(seed, o);
+      const leveltool::Outcome b = sim.Play(seed, o);
+      EXPECT_EQ(a.cleared, c.cleared) << c.name << " seed " << seed;
+      EXPECT_EQ(a.deadEnd, c.deadEnd) << c.name << " seed " << seed;
+      EXPECT_FALSE(a.stuck) << c.name << " seed " << seed;
+      EXPECT_EQ(a.seconds, b.seconds) << c.name << " seed " << seed << ": the same seed plays the same way";
+      EXPECT_EQ(a.strayTaps, b.strayTaps) << c.name;
+      wrong += a.wrongPairs;
+      stray += a.strayTaps;
+    }
+    if (c.cleared) {
+      EXPECT_GT(wrong, 0) << c.name;
+      EXPECT_GT(stray, 0) << c.name;
+    }
+    leveltool::LevelReport rep;
+    leveltool::MeasureLevel(sim, c.record, 1, 5, 2, false, rep, 3);
+    EXPECT_EQ(rep.fumbles, 3) << c.name;
+    EXPECT_EQ(rep.fumbleWon, c.cleared ? 3 : 0) << c.name;
+    EXPECT_EQ(rep.fumbleDeadEnds, c.deadEnd ? 3 : 0) << c.name;
+    EXPECT_EQ(rep.fumbleStuck + rep.stuck, 0) << c.name;
+    leveltool::LevelReport back;
+    ASSERT_TRUE(leveltool::ReportFromJson(leveltool::ReportJson(rep), back));
+    EXPECT_EQ(back.fumbles, rep.fumbles);
+    EXPECT_EQ(back.fumbleWon, rep.fumbleWon);
+    EXPECT_EQ(back.fumbleDeadEnds, rep.fumbleDeadEnds);
+  }
+}

@@ -84,6 +84,8 @@ bool ReadPlan(const std::string& text, Plan& plan, std::string& error) {
         plan.winShare = std::stod(w[1]);
       } else if (w[0] == "slack" && w.size() == 2) {
         plan.slack = std::stod(w[1]);
+      } else if (w[0] == "fumbles" && w.size() == 2) {
+        plan.fumbles = std::stoi(w[1]);
       } else if (w[0] == "tutorial" && w.size() == 2) {
         plan.tutorialTile = w[1];
       } else if (w[0] == "off") {
@@ -347,11 +349,12 @@ game::LevelInfo Build(const Plan& plan, const PlanRow& row, int level, std::vect
 }  // namespace
 
 void MeasureLevel(Sim& sim, const game::LevelInfo& record, int chapter, int level, int deals, bool timeIt,
-                  LevelReport& rep) {
+                  LevelReport& rep, int fumbles) {
   rep.chapter = chapter;
   rep.level = level;
   rep.deals = deals;
-  rep.clearedNoShuffle = rep.clearedAtAll = rep.deadStart = rep.plays = rep.deadEnds = 0;
+  rep.clearedNoShuffle = rep.clearedAtAll = rep.deadStart = rep.plays = rep.deadEnds = rep.stuck = 0;
+  rep.fumbles = rep.fumbleStuck = rep.fumbleDeadEnds = rep.fumbleWon = 0;
   // What the record holds.
   rep.tiles = rep.stones = rep.obstacles = 0;
   std::set<std::string> mech;
@@ -396,9 +399,9 @@ void MeasureLevel(Sim& sim, const game::LevelInfo& record, int chapter, int leve
       o.choiceSeed = tryNo * 7919 + static_cast<uint64_t>(d);
       best = sim.Play(static_cast<uint64_t>(d), o);
       clean = best.cleared && best.shuffles == 0;
-      // The clock is out of reach here, so a game that ends lost ended on a dead board.
       ++rep.plays;
-      rep.deadEnds += best.timedOut;
+      rep.deadEnds += best.deadEnd;
+      rep.stuck += best.stuck;
       if (tryNo == 1)
         for (int m : best.movesPerStep) {
           moves += m;
@@ -419,8 +422,19 @@ void MeasureLevel(Sim& sim, const game::LevelInfo& record, int chapter, int leve
     const Outcome o2 = sim.Play(static_cast<uint64_t>(d), more);
     if (o2.cleared) ++rep.clearedAtAll;
     ++rep.plays;
-    rep.deadEnds += o2.timedOut;
+    rep.deadEnds += o2.deadEnd;
+    rep.stuck += o2.stuck;
     shuffles += o2.shuffles;
+  }
+  for (int d = 1; d <= fumbles; ++d) {
+    PlayOptions o;
+    o.player = Player::Fumbler;
+    o.choiceSeed = static_cast<uint64_t>(d) * 104729ull + static_cast<uint64_t>(chapter * 120 + level);
+    const Outcome f = sim.Play(static_cast<uint64_t>(d), o);
+    ++rep.fumbles;
+    rep.fumbleStuck += f.stuck;
+    rep.fumbleDeadEnds += f.deadEnd;
+    rep.fumbleWon += f.cleared;
   }
   rep.shufflesMean = deals ? shuffles / deals : 0;
   rep.movesMean = steps ? moves / steps : 0;
@@ -477,17 +491,19 @@ bool GenerateLevel(Sim& sim, const Plan& plan, int chapter, int level, game::Lev
     // A quick screen on a few deals before the full check.
     LevelReport quick;
     MeasureLevel(sim, r, chapter, level, 20, false, quick);
-    if (quick.clearedNoShuffle < 19 || quick.clearedAtAll < 20 || quick.deadEnds > 0) {
+    if (quick.clearedNoShuffle < 19 || quick.clearedAtAll < 20 || quick.deadEnds > 0 || quick.stuck > 0) {
       error = "screen: " + std::to_string(quick.clearedNoShuffle) + "/20 deals cleared without a shuffle, " +
               std::to_string(quick.deadEnds) + " dead ends";
       continue;
     }
-    MeasureLevel(sim, r, chapter, level, plan.deals, true, rep);
+    MeasureLevel(sim, r, chapter, level, plan.deals, true, rep, plan.fumbles);
     if (rep.clearedNoShuffle < plan.winShare * plan.deals || rep.clearedAtAll < plan.deals || rep.deadStart > 0 ||
-        rep.deadEnds > 0) {
+        rep.deadEnds > 0 || rep.stuck > 0 || rep.fumbleStuck > 0) {
       error = "check: " + std::to_string(rep.clearedNoShuffle) + "/" + std::to_string(plan.deals) +
               " deals cleared without a shuffle, " + std::to_string(rep.clearedAtAll) + " at all, " +
-              std::to_string(rep.deadEnds) + " dead ends in " + std::to_string(rep.plays) + " plays";
+              std::to_string(rep.deadEnds) + " dead ends and " + std::to_string(rep.stuck) + " stuck in " +
+              std::to_string(rep.plays) + " plays, " + std::to_string(rep.fumbleStuck) + " of " +
+              std::to_string(rep.fumbles) + " fumbled plays stuck";
       continue;
     }
     const double want = rep.goodSeconds * plan.slack;
@@ -554,14 +570,16 @@ bool SpliceRecords(std::string& file, int count, const std::vector<std::pair<int
 }
 
 std::string ReportJson(const LevelReport& r) {
-  char buf[1024];
+  char buf[2048];
   std::snprintf(buf, sizeof buf,
                 "{\"chapter\":%d,\"level\":%d,\"tiles\":%d,\"pictures\":%d,\"stones\":%d,\"obstacles\":%d,"
                 "\"mechanics\":\"%s\",\"moving\":%d,\"deals\":%d,\"clean\":%d,\"cleared\":%d,\"dead\":%d,"
-                "\"plays\":%d,\"dead_ends\":%d,\"shuffles\":%.3f,\"moves\":%.2f,\"difficulty\":%.2f,\"good\":%.1f,\"time\":%d,\"stars\":%d,"
+                "\"plays\":%d,\"dead_ends\":%d,\"stuck\":%d,\"fumbles\":%d,\"fumble_stuck\":%d,\"fumble_dead_ends\":%d,"
+                "\"fumble_won\":%d,\"shuffles\":%.3f,\"moves\":%.2f,\"difficulty\":%.2f,\"good\":%.1f,\"time\":%d,\"stars\":%d,"
                 "\"slow_out\":%d,\"attempts\":%d}",
                 r.chapter, r.level, r.tiles, r.pictures, r.stones, r.obstacles, r.mechanics.c_str(), r.movingPath ? 1 : 0,
-                r.deals, r.clearedNoShuffle, r.clearedAtAll, r.deadStart, r.plays, r.deadEnds, r.shufflesMean, r.movesMean, r.difficulty,
+                r.deals, r.clearedNoShuffle, r.clearedAtAll, r.deadStart, r.plays, r.deadEnds, r.stuck, r.fumbles, r.fumbleStuck,
+                r.fumbleDeadEnds, r.fumbleWon, r.shufflesMean, r.movesMean, r.difficulty,
                 static_cast<double>(r.goodSeconds), r.time, r.goodStars, r.slowTimedOut ? 1 : 0, r.attempts);
   return buf;
 }
@@ -583,6 +601,11 @@ bool ReportFromJson(const std::string& line, LevelReport& r) {
   r.deadStart = j.value("dead", 0);
   r.plays = j.value("plays", 0);
   r.deadEnds = j.value("dead_ends", 0);
+  r.stuck = j.value("stuck", 0);
+  r.fumbles = j.value("fumbles", 0);
+  r.fumbleStuck = j.value("fumble_stuck", 0);
+  r.fumbleDeadEnds = j.value("fumble_dead_ends", 0);
+  r.fumbleWon = j.value("fumble_won", 0);
   r.shufflesMean = j.value("shuffles", 0.0);
   r.movesMean = j.value("moves", 0.0);
   r.difficulty = j.value("difficulty", 0.0);

@@ -30,6 +30,7 @@ struct Plan {
   int deals = 200;
   double winShare = 0.95;
   double slack = 1.9;  // the time allowed is the good run's time times this
+  int fumbles = 0;     // plays of the fumbler every level gets; not one may end stuck
   std::set<std::string> off;  // mechanics not generated
   std::vector<std::vector<PlanRow>> chapters;
   std::string tutorialTile;  // the guided level's cell list
@@ -47,6 +48,11 @@ struct LevelReport {
   // Plays that ended on a board no re-deal of the faces could help (the last tiles walled in by
   // stones, frozen, or out of reach of each other): the game is lost there with time left.
   int plays = 0, deadEnds = 0;
+  // Plays that reached a board that cannot be won with time left (no end, no progress, or a
+  // loss with the clock out of reach), by the bot and by the fumbler (Fumbler.h), and the
+  // fumbler's own plays, dead ends and wins.
+  int stuck = 0;
+  int fumbles = 0, fumbleStuck = 0, fumbleDeadEnds = 0, fumbleWon = 0;
   double shufflesMean = 0, movesMean = 0, difficulty = 0;
   float goodSeconds = 0;
   int time = 0;
@@ -57,8 +63,9 @@ struct LevelReport {
 
 // Checks a record over `deals` deals (seeds 1..deals) and, when timeIt, plays it at the good and
 // the slow pace. Fills the report's measurements.
+// `fumbles` plays of the fumbler follow (deals 1..fumbles, the clock out of reach).
 void MeasureLevel(Sim& sim, const game::LevelInfo& record, int chapter, int level, int deals, bool timeIt,
-                  LevelReport& report);
+                  LevelReport& report, int fumbles = 0);
 
 // Generates one level (chapter from 0, level from 1) from the plan: retries until a record
 // passes every check. False when no attempt passed.

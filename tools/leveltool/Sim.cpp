@@ -1,7 +1,10 @@
 #include "Sim.h"
 
+#include "Fumbler.h"
+
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "board/Board.h"
@@ -113,7 +116,17 @@ Outcome Sim::Play(uint64_t dealSeed, const PlayOptions& o) {
   record->m_CurrentBigLevel = chapter_;
   record->m_CurrentLevel = level_;
   eng::Random::Global().Seed(dealSeed);
+  const bool fumbler = o.player == Player::Fumbler;
+  if (fumbler) {
+    // The fumbler spends props and coins: each play starts from a new player's, so a play
+    // repeats whatever was played before it.
+    record->SetPropFindCount(game::DataManage::m_InitPropFindCount);
+    record->SetPropShuffaCount(game::DataManage::m_InitPropShuffaCount);
+    record->SetPropTimeCount(game::DataManage::m_InitPropTimeCount);
+    record->SetCoinCount(game::DataManage::m_InitCoinCount);
+  }
   w.bot->Begin(o.pace, o.choiceSeed, true);
+  w.bot->SetEnabled(!fumbler);
   w.ended = false;
   eng::SceneManager::LoadScene(game::kGameSceneName);
   w.engine.Step(o.step);  // the load
@@ -121,6 +134,12 @@ Outcome Sim::Play(uint64_t dealSeed, const PlayOptions& o) {
   game::Board* board = game::Board::Instance();
   if (!board) {
     out.stuck = true;
+    w.bot->SetEnabled(true);
+    return out;
+  }
+  if (fumbler) {
+    out = PlayFumbler(o);
+    w.bot->SetEnabled(true);
     return out;
   }
   int lastPairs = -1;
@@ -144,7 +163,10 @@ Outcome Sim::Play(uint64_t dealSeed, const PlayOptions& o) {
   }
   const game::AutoPlay::Result& r = w.ended ? w.result : w.bot->GetResult();
   out.cleared = w.ended && r.won;
-  out.timedOut = (w.ended && !r.won) || r.restarts > 0;
+  out.deadEnd = r.restarts > 0;
+  out.timedOut = (w.ended && !r.won) || out.deadEnd;
+  // With the clock out of reach a loss can only be a board the rules closed.
+  if (w.ended && !r.won && !o.keepTime) out.stuck = true;
   out.shuffles = r.shuffles;
   out.pairs = r.pairs;
   out.score = r.score;
@@ -153,6 +175,59 @@ Outcome Sim::Play(uint64_t dealSeed, const PlayOptions& o) {
   out.seconds = played;
   out.movesPerStep = r.movesPerStep;
   out.played = r.played;
+  return out;
+}
+
+Outcome Sim::PlayFumbler(const PlayOptions& o) {
+  World& w = *world_;
+  Outcome out;
+  Fumbler hand(o.choiceSeed);
+  game::Board* const first = game::Board::Instance();
+  auto tilesLeft = [](const game::Board& b) { return game::TakeCensus(b).tiles; };
+  int lastTiles = tilesLeft(*first);
+  int tiles0 = lastTiles;  // the most seen: the deal lays the tiles out over the first frames
+  float sinceProgress = 0, played = 0;
+  for (;;) {
+    hand.Frame(o.step);
+    w.engine.Step(o.step);
+    played += o.step;
+    game::Board* board = game::Board::Instance();
+    if (!board || board != first || board->IsEndingNoMoreMoves()) {
+      out.deadEnd = true;  // the game starts the level again, free
+      break;
+    }
+    if (board->_GameType == game::GameType::Win) {
+      out.cleared = true;
+      break;
+    }
+    if (board->_GameType == game::GameType::GameOver) {
+      out.timedOut = true;
+      out.stuck = !o.keepTime || board->flMaxTime > 0;
+      break;
+    }
+    const int now = tilesLeft(*board);
+    tiles0 = std::max(tiles0, now);
+    if (now != lastTiles) {
+      lastTiles = now;
+      sinceProgress = 0;
+    } else if ((sinceProgress += o.step) > 120) {
+      // Two minutes of board time without a tile going, for a player who tries a linkable pair
+      // about every other second: nothing on the board links and nothing the board does helps.
+      out.stuck = true;
+      break;
+    }
+  }
+  const game::Board* board = game::Board::Instance();
+  out.pairs = (tiles0 - lastTiles) / 2;
+  if (board && board == first) {
+    out.score = board->nScore;
+    out.timeLeft = board->flMaxTime < 0 ? 0 : board->flMaxTime;
+  }
+  out.seconds = played;
+  out.wrongPairs = hand.wrongPairs;
+  out.strayTaps = hand.strayTaps + hand.doubleTaps + hand.movingTaps;
+  out.pauses = hand.pauses;
+  out.props = hand.props;
   return out;
 }
 

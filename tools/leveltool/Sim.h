@@ -23,10 +23,19 @@ struct Outcome {
   float seconds = 0;           // board time played
   std::vector<int> movesPerStep;  // linkable pairs each time the bot chose
   std::vector<game::AutoMove> played;  // the pairs, in order
-  bool stuck = false;          // the game neither ended nor progressed
+  // The game neither ended nor progressed, or ended lost with time left: a board that cannot be
+  // won any more although the clock still runs.
+  bool stuck = false;
+  bool deadEnd = false;
+  int wrongPairs = 0, strayTaps = 0, pauses = 0, props = 0;  // the fumbler's taps besides good pairs  // the board found no move any re-deal could make and started the level again
 };
 
+// Who plays: the bot (the good player: the board's link search, a careful choice, one pair at a
+// time), or a player who does not know the rules (Fumbler.h).
+enum class Player { Bot, Fumbler };
+
 struct PlayOptions {
+  Player player = Player::Bot;
   game::AutoPlay::Pace pace = game::AutoPlay::Pace::Fast;
   uint64_t choiceSeed = 1;
   bool keepTime = false;  // false: the clock is set far out of reach, so only the rules decide
@@ -48,6 +57,7 @@ class Sim {
 
  private:
   void Load(bool keepTime);
+  Outcome PlayFumbler(const PlayOptions& options);
   struct World;
   std::unique_ptr<World> world_;
   int chapter_ = 0, level_ = 1;

@@ -32,12 +32,15 @@ const char* kUsage =
     "  validate FILE [--level C:L]             check every record (or one level) of a level file\n"
     "  show FILE --level C:L [--seed S]        the board after the deal, as text\n"
     "  solve FILE --level C:L [--seed S]       play the deal; print whether the board was cleared\n"
-    "                                          without a shuffle, and the pairs in order\n"
+    "        [--player fumbler] [--choice N]   without a shuffle, and the pairs in order; the fumbler\n"
+    "                                          taps like a player who does not know the rules\n"
     "  stats FILE [--chapter C] [--deals N]    over N deals per level: share cleared without a shuffle,\n"
-    "        [--jobs J]                        shuffles, moves per step, difficulty, bot stars\n"
+    "        [--fumbles F] [--jobs J]          shuffles, moves per step, difficulty, bot stars, and F\n"
+    "                                          fumbled plays; stuck boards and dead ends of both\n"
     "  generate PLAN --out FILE [--report R]   levels from a chapter plan, each checked\n"
-    "        [--jobs J] [--levels C:A-B,..]    with --levels only those levels, put in place in\n"
-    "                                          FILE (a whole file from the same plan)\n"
+    "        [--jobs J] [--levels C:A-B,..]    with --levels only those levels (--chapter C: that\n"
+    "        [--chapter C]                     chapter's), put in place in FILE (a whole file from the\n"
+    "                                          same plan)\n"
     "  table REPORT                            the per-chapter table of a generate report\n"
     "Chapters and levels count from 1. TILELINK_RESOURCES names the Resources folder.\n";
 
@@ -217,6 +220,14 @@ int ShowOrSolve(const Args& a, bool solve) {
   leveltool::PlayOptions o;
   o.maxShuffles = std::stoi(a.Get("--shuffles", "0"));
   o.choiceSeed = std::stoull(a.Get("--choice", "1"));
+  if (a.Get("--player", "bot") == "fumbler") {
+    o.player = leveltool::Player::Fumbler;
+    const leveltool::Outcome out = sim.Play(seed, o);
+    std::printf("%s after %d pairs in %.1f s of board time: %d wrong pairs, %d stray taps, %d pauses, %d props\n",
+                out.cleared ? "cleared" : out.deadEnd ? "dead end (the level starts again)" : out.stuck ? "stuck" : "lost",
+                out.pairs, static_cast<double>(out.seconds), out.wrongPairs, out.strayTaps, out.pauses, out.props);
+    return out.cleared ? 0 : 1;
+  }
   const leveltool::Outcome out = sim.Play(seed, o);
   std::printf("%s after %d pairs, %d shuffles\n", out.cleared ? "cleared" : "not cleared", out.pairs, out.shuffles);
   std::printf("pairs (grid cells):");
@@ -226,9 +237,9 @@ int ShowOrSolve(const Args& a, bool solve) {
 }
 
 // Measures one level for the stats table: deals, then the good and the slow pace on the time it has.
-std::string StatsOne(Sim& sim, const game::LevelInfo& r, int chapter, int level, int deals) {
+std::string StatsOne(Sim& sim, const game::LevelInfo& r, int chapter, int level, int deals, int fumbles) {
   LevelReport rep;
-  leveltool::MeasureLevel(sim, r, chapter, level, deals, false, rep);
+  leveltool::MeasureLevel(sim, r, chapter, level, deals, false, rep, fumbles);
   sim.SetLevel(chapter, level, r);
   leveltool::PlayOptions good;
   good.pace = game::AutoPlay::Pace::Good;
@@ -291,6 +302,7 @@ int Stats(const Args& a) {
   const auto data = LoadLevels(a.pos[1]);
   if (!data) return 1;
   const int deals = std::stoi(a.Get("--deals", "200"));
+  const int fumbles = std::stoi(a.Get("--fumbles", "10"));
   const int jobs = std::stoi(a.Get("--jobs", "1"));
   std::vector<int> index;
   const int total = static_cast<int>(data->GetData().size());
@@ -307,7 +319,7 @@ int Stats(const Args& a) {
   const std::vector<std::string> lines =
       RunParallel(jobs, static_cast<int>(index.size()), [&](Sim& sim, int k) {
         const int i = index[static_cast<size_t>(k)];
-        return StatsOne(sim, *data->GetLevelInfo(i), (i - 1) / 120, (i - 1) % 120 + 1, deals);
+        return StatsOne(sim, *data->GetLevelInfo(i), (i - 1) / 120, (i - 1) % 120 + 1, deals, fumbles);
       });
   std::vector<LevelReport> reps;
   bool allOk = true;
@@ -316,7 +328,8 @@ int Stats(const Args& a) {
     LevelReport r;
     if (leveltool::ReportFromJson(line, r)) {
       reps.push_back(r);
-      allOk = allOk && r.clearedNoShuffle >= 0.95 * r.deals && r.clearedAtAll == r.deals && r.deadEnds == 0;
+      allOk = allOk && r.clearedNoShuffle >= 0.95 * r.deals && r.clearedAtAll == r.deals && r.deadEnds == 0 &&
+              r.stuck == 0 && r.fumbleStuck == 0;
     }
   }
   PrintTable(reps);
@@ -355,15 +368,26 @@ int Generate(const Args& a) {
   const int count = chapters * 120;
   // The levels to make (0-based over the file): all, or those --levels names.
   std::vector<int> index;
-  if (a.opt.count("--levels")) {
-    if (!ParseLevelList(a.Get("--levels"), chapters, index)) {
-      std::fprintf(stderr, "tilelink_levels: --levels wants C:A-B or C:L, comma separated, within the plan\n");
+  // --chapter C is --levels C:1-120: the chapter's levels put in place in the file.
+  std::string levels = a.Get("--levels");
+  if (a.opt.count("--chapter")) {
+    if (a.opt.count("--levels")) {
+      std::fprintf(stderr, "tilelink_levels: --chapter and --levels do not go together\n");
+      return 2;
+    }
+    levels = a.Get("--chapter") + ":1-120";
+  }
+  const bool some = !levels.empty();
+  if (some) {
+    if (!ParseLevelList(levels, chapters, index)) {
+      std::fprintf(stderr, "tilelink_levels: --levels wants C:A-B or C:L, comma separated, and --chapter C a "
+                           "chapter, within the plan\n");
       return 2;
     }
   } else {
     for (int i = 0; i < count; ++i) index.push_back(i);
   }
-  if (a.opt.count("--levels")) {  // the file to put them in is checked before the long run
+  if (some) {  // the file to put them in is checked before the long run
     std::string have = ReadFile(a.Get("--out"), ok);
     if (!ok || !leveltool::SpliceRecords(have, count, {}, error)) {
       std::fprintf(stderr, "tilelink_levels: %s: %s\n", a.Get("--out").c_str(), ok ? error.c_str() : "cannot read");
@@ -402,7 +426,7 @@ int Generate(const Args& a) {
     std::fprintf(stderr, "tilelink_levels: %d levels failed; nothing written\n", failed);
     return 1;
   }
-  if (a.opt.count("--levels")) {  // the levels made go into the file's own lines; every other byte stays
+  if (some) {  // the levels made go into the file's own lines; every other byte stays
     file = ReadFile(a.Get("--out"), ok);
     if (!ok || !leveltool::SpliceRecords(file, count, made, error)) {
       std::fprintf(stderr, "tilelink_levels: %s: %s\n", a.Get("--out").c_str(), ok ? error.c_str() : "cannot read");
