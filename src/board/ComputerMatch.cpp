@@ -353,12 +353,9 @@ int ComputerMatch::CountLink() {
       if (slotStamp_[key] != stamp_) {
         slotStamp_[key] = stamp_;
         slotOf_[key] = static_cast<int16_t>(slots);
-        picture_[static_cast<size_t>(slots)] = {};
-        pictureSize_[static_cast<size_t>(slots++)] = 0;
+        picture_[static_cast<size_t>(slots++)] = {};
       }
-      const size_t slot = static_cast<size_t>(slotOf_[key]);
-      picture_[slot].Add(static_cast<int>(cell));
-      ++pictureSize_[slot];
+      picture_[static_cast<size_t>(slotOf_[key])].Add(static_cast<int>(cell));
     }
   FindOpen();
   if (!fast) {
@@ -380,9 +377,13 @@ int ComputerMatch::CountLink() {
     if (id < 0 || id >= static_cast<int>(slotOf_.size()) || slotStamp_[static_cast<size_t>(id)] != stamp_)
       continue;  // no candidate has its picture
     const size_t slot = static_cast<size_t>(slotOf_[static_cast<size_t>(id)]);
-    Cells same = picture_[slot];
-    same.w[h >> 6] &= ~(uint64_t{1} << (h & 63));  // never itself
-    if (!(same.w[0] | same.w[1] | same.w[2])) continue;
+    // The picture's other candidates, in registers: clearing a bit through an index would
+    // store the set and read it straight back.
+    const uint64_t self = uint64_t{1} << (h & 63);
+    const uint64_t same0 = picture_[slot].w[0] & (h < 64 ? ~self : ~uint64_t{0});
+    const uint64_t same1 = picture_[slot].w[1] & (h >= 64 && h < 128 ? ~self : ~uint64_t{0});
+    const uint64_t same2 = picture_[slot].w[2] & (h >= 128 ? ~self : ~uint64_t{0});
+    if (!(same0 | same1 | same2)) continue;
     const int x = h / kShu, y = h % kShu;
     int first = kCells;  // the partner that comes first in scan order
     Cells& linked = linked_[static_cast<size_t>(h)];
@@ -399,19 +400,23 @@ int ComputerMatch::CountLink() {
       if (x > 0) partner(h - kShu);
       if (y + 1 < kShu) partner(h + 1);
       if (y > 0) partner(h - 1);
-    } else if (pictureSize_[slot] <= kPairwiseUpTo) {
+    } else if (std::popcount(same0) + std::popcount(same1) + std::popcount(same2) < kPairwiseUpTo) {
       // A partner earlier in scan order that also makes moves had this tile among its own
       // partners, so its answer is already known.
       const bool candidate = candidate_[static_cast<size_t>(h)] == id;
-      for (int i = 0; i < 3; ++i)
-        for (uint64_t bits = same.w[i]; bits; bits &= bits - 1) {
-          const int q = i * 64 + std::countr_zero(bits);
+      const auto pairs = [&](uint64_t bits, int base) {
+        for (; bits; bits &= bits - 1) {
+          const int q = base + std::countr_zero(bits);
           const bool known = candidate && q < h && mover_[static_cast<size_t>(q)] == id;
           if (known ? !linked_[static_cast<size_t>(q)].Has(h) : !LinksOnMasks(q, h)) continue;
           ++n;
           first = std::min(first, q);
           linked.Add(q);
         }
+      };
+      pairs(same0, 0);
+      pairs(same1, 64);
+      pairs(same2, 128);
     } else {
       if (!runs) {
         BuildRuns();
@@ -430,8 +435,9 @@ int ComputerMatch::CountLink() {
       side(x - 1, y, true);
       side(x, y + 1, false);
       side(x, y - 1, false);
+      const uint64_t same[3] = {same0, same1, same2};
       for (int i = 0; i < 3; ++i) {
-        const uint64_t hit = reach.w[i] & same.w[i];
+        const uint64_t hit = reach.w[i] & same[i];
         if (!hit) continue;
         n += std::popcount(hit);
         first = std::min(first, i * 64 + std::countr_zero(hit));
