@@ -113,6 +113,7 @@ TEST(PropsOutOfPlay, ArePressedForNothingBeforePlayAfterTheWinAndDuringTheLossHi
          for (int y = 1; y <= 3; ++y) {
            h.w.Tap(2, y);
            h.w.Tap(3, y);
+           if (y < 3) h.w.Step(0.3f);  // each pair gone before the next
          }
          h.w.Step(0.3f);
          ASSERT_EQ(h.board()._GameType, GameType::Win);
@@ -124,6 +125,7 @@ TEST(PropsOutOfPlay, ArePressedForNothingBeforePlayAfterTheWinAndDuringTheLossHi
          for (int y = 1; y <= 3; ++y) {
            h.w.Tap(2, y);
            h.w.Tap(3, y);
+           if (y < 3) h.w.Step(0.3f);  // each pair gone before the next
          }
          h.w.Step(2.4f);
          ASSERT_FALSE(h.root(DlgType::WIN)->activeSelf());
