@@ -1,5 +1,6 @@
 #include "tiles/Block.h"
 
+#include "engine/input/BoxCollider2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/TweenManager.h"
@@ -151,19 +152,38 @@ void Block::SelectBlock() {
   SetSortingLayer("UI", true);
 }
 
+void Block::SetFacesOffset(eng::Vec3 offset) {
+  for (eng::GameObject* face : {transFront.Get(), transBack.Get()})
+    if (face) face->transform().SetLocalPosition(offset);
+  if (eng::BoxCollider2D* box = gameObject()->GetComponent<eng::BoxCollider2D>())
+    box->offset = {offset.x, offset.y};
+}
+
 void Block::SelectBlockByHint() {
   eng::GameObject* mark = HintMark();
   objSel = mark;
+  Lift(true);
+  // A hinted tile keeps its faces (and where it takes taps) on its cell, so the marked pair
+  // stays in line with its row and column while the object carries the lift.
+  SetFacesOffset(-kLift);
   if (mark) {
     mark->SetActive(true);
-    // The mark lies over the lifted faces.
     if (auto* r = mark->GetComponent<eng::SpriteRenderer>()) {
       const eng::SpriteRenderer* front = FrontRenderer();
       r->sortingLayerName = "UI";
       r->sortingOrder = (front ? front->sortingOrder : 0) + 2;
+      // The mark's node sits off the tile's centre; its picture is pinned so that it covers
+      // the faces exactly, whatever the offset between the two.
+      if (front && r->sprite.worldSize().x > 0 && r->sprite.worldSize().y > 0) {
+        const eng::Vec2 size = r->sprite.worldSize();
+        const eng::Vec2 faceSize = front->sprite.worldSize();
+        const eng::Vec3 at = mark->transform().localPosition();
+        const eng::Vec3 face = transFront->transform().localPosition();
+        r->sprite.pivot = {(at.x - face.x + front->sprite.pivot.x * faceSize.x + (size.x - faceSize.x) * 0.5f) / size.x,
+                           (at.y - face.y + front->sprite.pivot.y * faceSize.y + (size.y - faceSize.y) * 0.5f) / size.y};
+      }
     }
   }
-  Lift(true);
   SetSortingLayer("UI", false);
 }
 
@@ -172,6 +192,7 @@ void Block::UnSelectBlock() {
   if (objSel) objSel->SetActive(false);
   objSel = nullptr;
   if (transSelect) transSelect->SetActive(false);
+  SetFacesOffset({});
   Lift(false);
   SetSortingLayer("Game", true);
 }

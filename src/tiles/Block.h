@@ -109,6 +109,8 @@ class Block : public eng::Component, public eng::PointerTarget {
   void SetSortingLayer(const char* layer, bool withHighlight);
   // A selected or hinted tile stands lifted off its cell by kLift; lifting twice lifts once.
   void Lift(bool up);
+  // Moves both faces and the tap box within the tile object.
+  void SetFacesOffset(eng::Vec3 offset);
   eng::Vec3 LiftOffset() const { return blLifted_ ? kLift : eng::Vec3{}; }
   static constexpr eng::Vec3 kLift{-0.06f, 0.08f, 0};
   bool blLifted_ = false;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "support/GameWorld.h"
@@ -138,6 +139,69 @@ TEST(SelectionLook, AHintCarriesACopiedMarkInsteadOfTheHighlight) {
   EXPECT_TRUE(mark->activeSelf());
   EXPECT_EQ(mark->transform().localPosition(), eng::Vec3(-0.1f, 0.1f, 100));
 }
+
+namespace {
+
+// The screen rectangle a renderer was drawn in on the last frame; empty when it was not drawn.
+eng::ScreenRect DrawnRect(const GameWorld& w, eng::ObjectId source) {
+  const eng::DrawList& list = const_cast<GameWorld&>(w).renderer().Last();
+  for (const eng::DrawItem& item : list.items) {
+    if (item.source != source || item.vertexCount == 0) continue;
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (uint32_t v = item.firstVertex; v < item.firstVertex + item.vertexCount; ++v) {
+      const eng::Vec2 p = list.vertices[v].pos;
+      x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+  }
+  return {};
+}
+
+struct HintCellCase {
+  const char* name;
+  int x, y;
+};
+
+class HintMarkPlace : public ::testing::TestWithParam<HintCellCase> {};
+
+}  // namespace
+
+TEST_P(HintMarkPlace, TheMarkCoversItsTileWhichStaysOnItsCell) {
+  // Tiles in the left and right columns and in the top and bottom rows of a grown board.
+  GameWorld w = GameWorld::WithRecord(
+      Record({Cell(2, 2, 5), Cell(2, 5, 5), Cell(4, 2, 6), Cell(4, 5, 6), Cell(3, 3, 7), Cell(3, 4, 7)}));
+  w.PlayUntilStarted();
+  game::Block* b = w.TileAt(GetParam().x, GetParam().y);
+  ASSERT_TRUE(b);
+  const eng::ScreenRect rest = DrawnRect(w, b->FrontRenderer()->Id());
+  ASSERT_GT(rest.w, 0);
+  b->SelectBlockByHint();
+  w.Frame();
+  const eng::ScreenRect face = DrawnRect(w, b->FrontRenderer()->Id());
+  const eng::ScreenRect mark = DrawnRect(w, b->objSel->GetComponent<eng::SpriteRenderer>()->Id());
+  for (auto [got, want, what] : {std::tuple{face, rest, "the hinted face on its cell"},
+                                 std::tuple{mark, face, "the mark on the face"}}) {
+    EXPECT_NEAR(got.x, want.x, 0.5f) << what;
+    EXPECT_NEAR(got.y, want.y, 0.5f) << what;
+    EXPECT_NEAR(got.w, want.w, 0.5f) << what;
+    EXPECT_NEAR(got.h, want.h, 0.5f) << what;
+  }
+  EXPECT_GE(mark.x, 0) << "inside the screen";
+  EXPECT_LE(mark.x + mark.w, 1080);
+  // Taps still land on the tile's own cell.
+  w.Tap(GetParam().x, GetParam().y);
+  EXPECT_EQ(w.board()->currentBlock.Get(), b);
+  b->UnSelectBlock();
+  w.Frame();
+  const eng::ScreenRect back = DrawnRect(w, b->FrontRenderer()->Id());
+  EXPECT_NEAR(back.x, rest.x, 0.5f);
+  EXPECT_NEAR(back.y, rest.y, 0.5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cells, HintMarkPlace,
+                         ::testing::Values(HintCellCase{"LeftColumnBottom", 2, 2}, HintCellCase{"LeftColumnTop", 2, 5},
+                                           HintCellCase{"RightColumn", 4, 5}, HintCellCase{"Inner", 3, 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SelectionLook, HintsOnTilesDestroyedMeanwhileAreSkipped) {
   GameWorld w = GameWorld::WithRecord(kTwoPairs);
