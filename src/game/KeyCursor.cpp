@@ -127,9 +127,11 @@ eng::Sprite CursorRing() {
     return made;
   const eng::RingLook blue{
       .band = {0.32f, 0.74f, 1.f, 1}, .edge = {0.02f, 0.10f, 0.32f, 1}, .glow = {0.62f, 0.88f, 1.f, 1}};
+  // Its pixels are made when it is first drawn: a headless run never makes them.
   made = eng::Sprites::FromTexture(
-      eng::Textures::Create(w + 2 * reach, h + 2 * reach,
-                            eng::RingPixels(w, h, 0.12f * static_cast<float>(std::min(w, h)), blue)),
+      eng::Textures::CreateDeferred(
+          w + 2 * reach, h + 2 * reach,
+          [w, h, blue] { return eng::RingPixels(w, h, 0.12f * static_cast<float>(std::min(w, h)), blue); }),
       "key-cursor-ring", kPixelsPerUnit);
   return made;
 }

@@ -113,8 +113,10 @@ Sprite FocusRingSprite(float radius, float& border) {
     if (info && info->width == size && info->height == size && info->path.empty()) return it->second;
     made.erase(it);
   }
-  Sprite s = Sprites::FromTexture(Textures::Create(size, size, RingPixels(inner, inner, r, RingLook{})),
-                                  "focus-ring-" + std::to_string(step * 2), 1);
+  // Its pixels are made when it is first drawn, not when a button takes the focus.
+  Sprite s = Sprites::FromTexture(
+      Textures::CreateDeferred(size, size, [inner, r] { return RingPixels(inner, inner, r, RingLook{}); }),
+      "focus-ring-" + std::to_string(step * 2), 1);
   made.emplace(step, s);
   return s;
 }
