@@ -5,6 +5,7 @@
 #include "dialogs/PopDlgBase.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "platform/PluginOverlay.h"
 
 namespace game {
 
@@ -22,6 +23,8 @@ void DlgManage::Start() { UpdateCurrent(); }
 bool DlgManage::TakeBackKey() {
   DlgManage* live = _instance.Get();
   if (!live || !live->TopDialog()) return false;
+  // The plug-in's screens (a video, a purchase, the exit prompt) lie above every dialog.
+  if (const PluginOverlay* overlay = PluginOverlay::Instance(); overlay && overlay->AnyShown()) return false;
   // Answered in this frame's update, where the dialogs' own handlers run.
   live->blBackPending = true;
   return true;

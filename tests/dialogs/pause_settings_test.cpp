@@ -12,6 +12,7 @@
 #include "dialogs/PopDlgBase.h"
 #include "dialogs/BuyPropDlg.h"
 #include "engine/input/Input.h"
+#include "platform/PluginOverlay.h"
 #include "engine/store/PlayerPrefs.h"
 #include "engine/ui/Text.h"
 #include "dialogs/HelpInGameDlg.h"
@@ -91,6 +92,12 @@ TEST(BackKey, InTheGameItAnswersTheTopDialogAndPausesOnlyWithNoneOpen) {
   EXPECT_EQ(s.w.board()->_GameType, GameType::Start) << "the key resumed the game";
 
   game::PauseDlg* pause = s.Pause();
+  // The plug-in's video over the dialog takes the key first; the dialog stays.
+  game::PluginOverlay::Ensure()->ShowVideo();
+  back();
+  EXPECT_TRUE(open(DlgType::PAUSE)) << "the key went to the video above it";
+  EXPECT_FALSE(game::PluginOverlay::Instance()->AnyShown());
+  s.w.Step(0.4f);
   Press(s.w, pause->btRestart);
   s.w.Step(0.4f);
   ASSERT_TRUE(open(DlgType::LOSTLIFE));
