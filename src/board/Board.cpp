@@ -237,6 +237,9 @@ void Board::Subscribe(Block* block) {
   block->cardClick.Add(HandlerKey(), [self](Block* b) {
     if (self) self->SetCardClick(b);
   });
+  block->refusedClick.Add(HandlerKey(), [self](Block* b) {
+    if (self) self->RefuseTap(b);
+  });
   block->blockMoveActionBegin.Add(HandlerKey(), [self] {
     if (self) self->OnSlideBegin();
   });

@@ -113,6 +113,8 @@ class Board : public eng::Component {
   // The player's move.
   void SetClick(Block* block);
   void SetCardClick(Block* block);
+  // A tap the board turns down while play runs: the tile shakes and a soft "no" sounds.
+  void RefuseTap(Block* block);
   void TestLink(Block* blockA, Block* blockB);
   eng::Task RemoveBlock(eng::Ref<Block> bA, eng::Ref<Block> bB);
   eng::Task RunFlyBlock(eng::Ref<Block> blockA, eng::Ref<Block> blockB);

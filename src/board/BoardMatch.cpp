@@ -24,7 +24,10 @@ void Board::SetClick(Block* block) {
     lsHintBlock.clear();
   }
   const Point p = block->GetPoint();
-  if (tileIce(p._x, p._y)) return;  // frozen or locked
+  if (tileIce(p._x, p._y)) {  // frozen or locked
+    RefuseTap(block);
+    return;
+  }
 
   Block* selected = currentBlock.Get();
   if (!selected) {
@@ -41,6 +44,15 @@ void Board::SetClick(Block* block) {
   if (blTutorial && !TutorialSecondTap(block)) return;
   Play(eAudioType::SOUND_MAHJONG_CLICK);
   TestLink(selected, block);
+  // No link: the game's rule moves the selection to this tile, and the tile says why.
+  if (currentBlock.Get() == block) RefuseTap(block);
+}
+
+void Board::RefuseTap(Block* block) {
+  // The guided level keeps its silent filter; outside play nothing answers a tap.
+  if (!block || block->isDel || _GameType != GameType::Start || blTutorial) return;
+  block->Shake();
+  Play(eAudioType::SOUND_NO);
 }
 
 void Board::SetCardClick(Block* block) {

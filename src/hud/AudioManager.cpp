@@ -54,6 +54,7 @@ AudioManager* AudioManager::Create() {
                       m->as_sound_Lost_Star = source("as_sound_Lost_Star", "lost_star");
                       m->as_Sound_DaoJiShi = source("as_Sound_DaoJiShi", "countdown");
                       m->as_Sound_Game_Go = source("as_Sound_Game_Go", "go");
+                      m->as_Sound_No = source("as_Sound_No", "no");
                       for (int i = 1; i <= kClearVariantCount; ++i)
                         m->lsMahjongClear.push_back(source(("lsMahjongClear" + std::to_string(i)).c_str(),
                                                            "clear" + std::to_string(i)));
@@ -212,7 +213,7 @@ void AudioManager::PlayPooled(std::vector<eng::Ref<eng::AudioSource>>& pool,
 void AudioManager::PlaySound(eAudioType type, int nIndex) {
   if (GetSound() == eAudioState::AUDIOSTATE_OFF) return;
   const int v = static_cast<int>(type);
-  if (v < static_cast<int>(eAudioType::SOUND_BUTTON) || v > static_cast<int>(eAudioType::SOUND_GAME_GO))
+  if (v < static_cast<int>(eAudioType::SOUND_BUTTON) || v > static_cast<int>(eAudioType::SOUND_NO))
     return;
   if (lsRequested.size() >= kRequestRecordSize) lsRequested.erase(lsRequested.begin());
   lsRequested.push_back({type, nIndex});
@@ -277,6 +278,9 @@ void AudioManager::PlaySound(eAudioType type, int nIndex) {
       break;
     case eAudioType::SOUND_GAME_GO:
       PlayOnce(as_Sound_Game_Go);
+      break;
+    case eAudioType::SOUND_NO:
+      PlayOnce(as_Sound_No);
       break;
     default:
       break;

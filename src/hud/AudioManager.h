@@ -44,6 +44,7 @@ enum class eAudioType {
   SOUND_LOST_STAR = 18,
   SOUND_DAOJISHI = 19,
   SOUND_GAME_GO = 20,
+  SOUND_NO = 21,  // a soft refusal: the tapped tile cannot be picked or linked now
 };
 
 enum class eAudioState { AUDIOSTATE_ON = 0, AUDIOSTATE_OFF = 1 };
@@ -66,7 +67,7 @@ class AudioManager : public eng::Component {
   eng::Ref<eng::AudioSource> as_Sound_Star1, as_Sound_Star2, as_Sound_Star3;
   eng::Ref<eng::AudioSource> as_Sound_Ice_Clear, as_Sound_Lock_Clear, as_Sound_Stone_Clear;
   eng::Ref<eng::AudioSource> as_Sound_Prop_Reset, as_Sound_Prop_Seek, as_Sound_Prop_Time;
-  eng::Ref<eng::AudioSource> as_sound_Lost_Star, as_Sound_DaoJiShi, as_Sound_Game_Go;
+  eng::Ref<eng::AudioSource> as_sound_Lost_Star, as_Sound_DaoJiShi, as_Sound_Game_Go, as_Sound_No;
   std::vector<eng::Ref<eng::AudioSource>> lsMahjongClear;  // clear variants, by combo count
   // The track that was playing when music was last paused, or none.
   eng::Ref<eng::AudioSource> as_Music_Current;

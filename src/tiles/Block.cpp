@@ -1,5 +1,7 @@
 #include "tiles/Block.h"
 
+#include <cmath>
+
 #include "engine/input/BoxCollider2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Ease.h"
@@ -72,7 +74,10 @@ void Block::OnMouseDown() {
 }
 
 void Block::OnMouseUp() {
-  if (PassesTapGate()) OnClickUp();
+  if (PassesTapGate())
+    OnClickUp();
+  else if (!isDel && !isAction)
+    refusedClick.Raise(this);
 }
 
 void Block::ShowFaceNow(bool front) {
@@ -153,10 +158,36 @@ void Block::SelectBlock() {
 }
 
 void Block::SetFacesOffset(eng::Vec3 offset) {
+  facesOffset_ = offset;
   for (eng::GameObject* face : {transFront.Get(), transBack.Get()})
     if (face) face->transform().SetLocalPosition(offset);
   if (eng::BoxCollider2D* box = gameObject()->GetComponent<eng::BoxCollider2D>())
     box->offset = {offset.x, offset.y};
+}
+
+void Block::Shake() {
+  shake_.Kill(false);
+  const eng::Ref<Block> self = this;
+  shakePhase_ = 0;
+  // Not tied to the tile object: a slide's kill of the tile's tweens must not leave the faces
+  // stranded off their place. The handle keeps the setter off a destroyed tile.
+  shake_ = eng::Tweens::To([self] { return self ? self->shakePhase_ : 1.f; },
+                           [self](float t) {
+                             if (self) self->ShakeFaces(t);
+                           },
+                           1.f, kShakeTime)
+               .SetEase(eng::Ease::Linear)
+               .OnComplete([self] {
+                 if (self) self->ShakeFaces(1);
+               });
+}
+
+void Block::ShakeFaces(float t) {
+  shakePhase_ = t;
+  constexpr float kTurns = 3;  // jolts each way, shrinking to nothing
+  const float dx = kShakeReach * std::sin(t * kTurns * 2 * 3.14159265f) * (1 - t);
+  for (eng::GameObject* face : {transFront.Get(), transBack.Get()})
+    if (face) face->transform().SetLocalPosition(facesOffset_ + eng::Vec3(dx, 0, 0));
 }
 
 void Block::SelectBlockByHint() {

@@ -16,6 +16,7 @@
 #include "engine/scene/Template.h"
 #include "engine/tasks/Task.h"
 #include "engine/tween/Sequence.h"
+#include "engine/tween/Tween.h"
 #include "grid/Point.h"
 #include "tiles/BlockType.h"
 #include "tiles/Notification.h"
@@ -42,6 +43,9 @@ class Block : public eng::Component, public eng::PointerTarget {
   Notification<> blockMoveActionComplete;
   Notification<Block*> blockClick;  // the player picked this tile
   Notification<Block*> cardClick;   // the player tapped this face-down card
+  // The player tapped a tile that takes no taps as it is (a stone, a closed numbered card), so
+  // the board can answer with the refusal rather than with silence.
+  Notification<Block*> refusedClick;
   int nBlockId = 0;
   Point _point;
   float flBeginScaleX = 0.04f;  // horizontal scale of a face turned away
@@ -82,6 +86,12 @@ class Block : public eng::Component, public eng::PointerTarget {
   void SelectBlock();
   void UnSelectBlock();
   void SelectBlockByHint();
+  // A short side-to-side wobble of the faces that says "not this one"; the tile stays on its
+  // cell and keeps taking taps where it stands. A new shake restarts a running one.
+  void Shake();
+  bool IsShaking() const { return shake_.IsActive(); }
+  static constexpr float kShakeTime = 0.3f;
+  static constexpr float kShakeReach = 0.06f;  // world units, about a tenth of a tile
   // Slides through world points, 0.1 s per point; a slide already running stops where it is.
   void MoveActionByPath(const std::vector<eng::Vec3>& lsPath);
 
@@ -112,6 +122,11 @@ class Block : public eng::Component, public eng::PointerTarget {
   // Moves both faces and the tap box within the tile object.
   void SetFacesOffset(eng::Vec3 offset);
   eng::Vec3 LiftOffset() const { return blLifted_ ? kLift : eng::Vec3{}; }
+  // Puts the faces at their offset plus the shake's sideways jolt at phase t (0..1).
+  void ShakeFaces(float t);
+  eng::Vec3 facesOffset_{};
+  float shakePhase_ = 1;
+  eng::Tween shake_;
   static constexpr eng::Vec3 kLift{-0.06f, 0.08f, 0};
   bool blLifted_ = false;
   // The hint mark, made hidden as the tile starts, so showing a hint later allocates nothing.

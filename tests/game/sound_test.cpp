@@ -84,7 +84,8 @@ TEST_F(SoundTest, OnceEffectsPlayTheirSourceAndAreNotRestartedWhilePlaying) {
                        Case{eAudioType::SOUND_PROP_TIME, &audio->as_Sound_Prop_Time},
                        Case{eAudioType::SOUND_LOST_STAR, &audio->as_sound_Lost_Star},
                        Case{eAudioType::SOUND_DAOJISHI, &audio->as_Sound_DaoJiShi},
-                       Case{eAudioType::SOUND_GAME_GO, &audio->as_Sound_Game_Go}}) {
+                       Case{eAudioType::SOUND_GAME_GO, &audio->as_Sound_Game_Go},
+                       Case{eAudioType::SOUND_NO, &audio->as_Sound_No}}) {
     SCOPED_TRACE(static_cast<int>(c.type));
     AudioSource* s = c.source->Get();
     EXPECT_FALSE(s->isPlaying());
@@ -105,7 +106,7 @@ TEST_F(SoundTest, TheWinSoundSaysSo) {
 }
 
 TEST_F(SoundTest, TrackTypesAndUnknownValuesPlayNothing) {
-  for (int v : {0, 1, -1, 21, 1000}) {
+  for (int v : {0, 1, -1, 22, 1000}) {
     audio->PlaySound(static_cast<eAudioType>(v));
     EXPECT_FALSE(Menu()->isPlaying() || Game()->isPlaying()) << v;
   }

@@ -202,6 +202,14 @@ def fx_click():
     return b
 
 
+def fx_no():
+    # A soft "uh-uh": two muted low notes, the second a little lower, no attack click.
+    b = buf(0.34)
+    for at, f in ((0.0, 330), (0.15, 277)):
+        place(b, partials(f, 0.16, SR, [(1, 1, 1), (2, 0.18, 2)], 0.07, attack=0.012, release=0.05), int(at * SR), 0.8)
+    return b
+
+
 SCALE = ["C5", "D5", "E5", "F5", "G5", "A5", "B5", "C6"]
 
 
@@ -486,10 +494,10 @@ def main():
         "lose.wav": fx_lose, "gift.wav": fx_gift, "threestar.wav": fx_threestar, "ice.wav": fx_ice,
         "lock.wav": fx_lock, "stone.wav": fx_stone, "prop_reset.wav": fx_prop_reset,
         "prop_seek.wav": fx_prop_seek, "prop_time.wav": fx_prop_time, "lost_star.wav": fx_lost_star,
-        "countdown.wav": fx_countdown, "go.wav": fx_go,
+        "countdown.wav": fx_countdown, "go.wav": fx_go, "no.wav": fx_no,
     }
     # Long sustained tones sound louder than clicks at the same peak; pull them back a little.
-    quieter = {"lose.wav": -5.0, "lost_star.wav": -5.0}
+    quieter = {"lose.wav": -5.0, "lost_star.wav": -5.0, "no.wav": -9.0}
     for name, fn in effects.items():
         write(name, fn(), SR, peak_db=quieter.get(name, -3.0))
     for i in range(8):
