@@ -85,6 +85,7 @@ class Board : public eng::Component {
   float m_MaxTime = 3;  // the level's time, unchanged
   float flComboOverTime = 3;
   int nFlyActionCount = 0;  // trails still flying to obstacles
+  int nPairsLeaving = 0;    // matched pairs not yet taken off the board: no dead-board check meanwhile
   int nReliveCount = 0;
   bool blTutorial = false;
   int nTutorialStep = 0;

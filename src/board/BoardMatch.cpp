@@ -103,6 +103,7 @@ void Board::TestLink(Block* blockA, Block* blockB) {
   }
   if (DrawLine* line = DrawLine::Instance()) line->DrawLineByPoint(computerMatch->GetCanLinkPoint());
   currentBlock = nullptr;
+  ++nPairsLeaving;
   StartCoroutine(RemoveBlock(blockA, blockB));
 
   ProgressBar* bar = ComboBar();
@@ -139,6 +140,7 @@ eng::Task Board::RemoveBlock(eng::Ref<Block> bA, eng::Ref<Block> bB) {
   }
   if (id >= tilecode::kNumberFirst) StartCoroutine(OpenNextNumber(id));
   nBlockCount -= 2;
+  --nPairsLeaving;
   ShowClearable();
   Play(eAudioType::SOUND_MAHJONG_CLEAR, nComboCount < 9 ? nComboCount - 1 : 6);
   for (const eng::Ref<Block>& b : {bA, bB}) {
@@ -207,6 +209,7 @@ eng::Task Board::RunFlyBlock(eng::Ref<Block> blockA, eng::Ref<Block> blockB) {
   });
 
   nBlockCount -= 2;
+  --nPairsLeaving;
   ShowClearable();
   for (const eng::Ref<Block>& b : {blockA, blockB})
     if (b) eng::Destroy(b->gameObject());
@@ -214,7 +217,8 @@ eng::Task Board::RunFlyBlock(eng::Ref<Block> blockA, eng::Ref<Block> blockB) {
   _GameType = GameType::Start;
   ResumeBars();
 
-  const bool hasMove = computerMatch && computerMatch->CountLink() > 0;
+  // A pair matched meanwhile makes its own check when it has left.
+  const bool hasMove = nPairsLeaving > 0 || (computerMatch && computerMatch->CountLink() > 0);
   if (hasMove || nBlockCount <= 0) {
     co_await WinAfterRemoval();
   } else {

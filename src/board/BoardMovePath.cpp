@@ -198,8 +198,9 @@ std::vector<std::vector<Point>> Board::InitMovePath(int nFangXiang) const {
 
 void Board::CheckMovePath() {
   if (nMovePathIndex >= static_cast<int>(lsMovePath.size())) {
-    // While numbered cards are still opening the check waits for them (OpenNextNumber makes it).
-    if (nOpeningNumbers == 0 && computerMatch && computerMatch->CountLink() == 0 &&
+    // While numbered cards are still opening the check waits for them (OpenNextNumber makes it),
+    // and while a matched pair is still leaving, its own removal makes it.
+    if (nOpeningNumbers == 0 && nPairsLeaving == 0 && computerMatch && computerMatch->CountLink() == 0 &&
         _GameType == GameType::Start)
       StartCoroutine(ShuffleAll());
     nMovePathIndex = 0;

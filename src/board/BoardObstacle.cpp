@@ -159,8 +159,8 @@ eng::Task Board::OpenNextNumber(int nID) {
   // The removal's dead-board check came while these cards were still closed; it is made here,
   // once they can be matched (or by the settling, if tiles are still sliding).
   --nOpeningNumbers;
-  if (nOpeningNumbers == 0 && nMoveActionCount <= 0 && _GameType == GameType::Start && computerMatch &&
-      computerMatch->CountLink() == 0)
+  if (nOpeningNumbers == 0 && nMoveActionCount <= 0 && nPairsLeaving == 0 && _GameType == GameType::Start &&
+      computerMatch && computerMatch->CountLink() == 0)
     StartCoroutine(ShuffleAll());
 }
 

@@ -108,7 +108,7 @@ eng::Task Board::ShowAllBlock(bool blWait) {
     }
   co_await eng::WaitUntil([t = &turns] { return AllEnded(t); });
   if (_GameType == GameType::GameOver || _GameType == GameType::Win) co_return;
-  if (computerMatch && computerMatch->CountLink() > 0) {
+  if (nPairsLeaving > 0 || (computerMatch && computerMatch->CountLink() > 0)) {
     _GameType = GameType::Start;
     ResumeBars();
   } else {

@@ -314,6 +314,44 @@ TEST(ShuffleRule, ABoardNoReDealCanSaveSaysSoAndStartsTheLevelAgainForFree) {
   }
 }
 
+// The last pairs tapped one right after another: while a matched pair is still on its way out,
+// the board left behind it has no move, but the level is being won, not dead.
+TEST(ShuffleRule, TheLastPairsTappedBackToBackWinTheLevel) {
+  struct Case {
+    std::string name;
+    std::vector<std::vector<int>> pairs;  // x1, y1, x2, y2 in grid cells, tapped in this order
+    int framesBetween;
+  };
+  const std::vector<Case> cases = {
+      {"three pairs in one frame each", {{2, 2, 3, 2}, {2, 4, 3, 4}, {2, 6, 3, 6}}, 0},
+      {"three pairs a frame apart", {{2, 2, 3, 2}, {2, 4, 3, 4}, {2, 6, 3, 6}}, 1},
+      {"two pairs back to back", {{2, 2, 3, 2}, {2, 4, 3, 4}}, 0},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> cells = {Cell(8, 8, 98)};
+    int picture = 5;
+    for (const auto& p : c.pairs) {
+      cells.push_back(Cell(p[0], p[1], picture));
+      cells.push_back(Cell(p[2], p[3], picture));
+      ++picture;
+    }
+    GameWorld w = GameWorld::WithRecord(Record(cells, 60));
+    RecordingDialog* win = AddTestDialog(game::DlgType::WIN);
+    w.PlayUntilStarted();
+    const eng::Ref<game::Board> board = w.board();
+    for (const auto& p : c.pairs) {
+      w.Tap(p[0], p[1]);
+      w.Tap(p[2], p[3]);
+      for (int i = 0; i < c.framesBetween; ++i) w.Frame();
+    }
+    w.Step(4);
+    ASSERT_TRUE(board) << c.name << ": the level was started again instead of won";
+    EXPECT_FALSE(board->IsEndingNoMoreMoves()) << c.name;
+    EXPECT_EQ(board->_GameType, GameType::Win) << c.name;
+    EXPECT_TRUE(win->Opened()) << c.name;
+  }
+}
+
 TEST(ShuffleRule, WhenRandomOrdersFailAMoveIsBuiltFromAPairAPathCanJoin) {
   struct Case {
     std::string name;
