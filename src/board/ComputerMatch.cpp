@@ -325,8 +325,7 @@ int ComputerMatch::CountLink() {
   int slots = 0, movers = 0;
   rows_.fill(0);
   cols_.fill(0);
-  candidate_.fill(-1);
-  mover_.fill(-1);
+  Cells moverSet;
   for (int x = 0; x < kHeng; ++x)
     for (int y = 0; y < kShu; ++y) {
       const size_t cell = static_cast<size_t>(Cell(x, y));
@@ -340,11 +339,11 @@ int ComputerMatch::CountLink() {
       const int id = b->nBlockId;
       // Stones and shape stones never make a move; everything else does.
       if (tilecode::CanMakeMove(id)) {
-        mover_[cell] = id;
+        moverIds_[static_cast<size_t>(movers)] = id;
         movers_[static_cast<size_t>(movers++)] = static_cast<int16_t>(cell);
+        moverSet.Add(static_cast<int>(cell));
       }
       if (!b->blTouch) continue;
-      candidate_[cell] = id;
       if (id < 0 || id >= static_cast<int>(slotOf_.size())) {
         fast = false;
         continue;
@@ -363,8 +362,13 @@ int ComputerMatch::CountLink() {
       for (int y = 0; y < kShu; ++y) {
         const size_t cell = static_cast<size_t>(Cell(x, y));
         occupied_[cell] = !Free(x, y);
-        if (!occupied_[cell]) block_[cell] = nullptr;
         open_[cell] = !Walled(x, y);
+        candidate_[cell] = mover_[cell] = -1;
+        const Block* b = occupied_[cell] ? block_[cell] : nullptr;
+        block_[cell] = b;
+        if (!b || (*ice_)(x, y)) continue;
+        if (tilecode::CanMakeMove(b->nBlockId)) mover_[cell] = b->nBlockId;
+        if (b->blTouch) candidate_[cell] = b->nBlockId;
       }
     return CountByPairs();
   }
@@ -373,7 +377,7 @@ int ComputerMatch::CountLink() {
   int n = 0;
   for (int m = 0; m < movers; ++m) {
     const int h = movers_[static_cast<size_t>(m)];
-    const int id = mover_[static_cast<size_t>(h)];
+    const int id = moverIds_[static_cast<size_t>(m)];
     if (id < 0 || id >= static_cast<int>(slotOf_.size()) || slotStamp_[static_cast<size_t>(id)] != stamp_)
       continue;  // no candidate has its picture
     const size_t slot = static_cast<size_t>(slotOf_[static_cast<size_t>(id)]);
@@ -391,7 +395,7 @@ int ComputerMatch::CountLink() {
     if (Walled(x, y)) {
       // Only the four neighbours, each a tile.
       const auto partner = [&](int c) {
-        if (candidate_[static_cast<size_t>(c)] != id) return;
+        if (!picture_[slot].Has(c)) return;
         ++n;
         first = std::min(first, c);
         linked.Add(c);
@@ -403,11 +407,11 @@ int ComputerMatch::CountLink() {
     } else if (std::popcount(same0) + std::popcount(same1) + std::popcount(same2) < kPairwiseUpTo) {
       // A partner earlier in scan order that also makes moves had this tile among its own
       // partners, so its answer is already known.
-      const bool candidate = candidate_[static_cast<size_t>(h)] == id;
+      const bool candidate = picture_[slot].Has(h);
       const auto pairs = [&](uint64_t bits, int base) {
         for (; bits; bits &= bits - 1) {
           const int q = base + std::countr_zero(bits);
-          const bool known = candidate && q < h && mover_[static_cast<size_t>(q)] == id;
+          const bool known = candidate && q < h && moverSet.Has(q);
           if (known ? !linked_[static_cast<size_t>(q)].Has(h) : !LinksOnMasks(q, h)) continue;
           ++n;
           first = std::min(first, q);

@@ -100,7 +100,8 @@ class ComputerMatch {
   std::array<uint8_t, kCells> runAcross_{}, runDown_{};
   std::array<Run, kCells> across_{}, down_{};
   std::array<Cells, kCells> picture_{};  // the candidates of one picture, by slot
-  std::array<int16_t, kCells> movers_{};       // the cells of mover_ in scan order
+  std::array<int16_t, kCells> movers_{};       // the cells of tiles that make moves, scan order
+  std::array<int, kCells> moverIds_{};         // and their pictures
   std::array<uint32_t, kShu> rows_{};          // bit x: the cell (x, row) holds a tile
   std::array<uint32_t, kHeng> cols_{};         // bit y: the cell (column, y) holds a tile
   std::array<uint32_t, kShu> openRows_{};      // bit x: the cell (x, row) has an empty neighbour
