@@ -82,6 +82,11 @@ bool ReadPlan(const std::string& text, Plan& plan, std::string& error) {
         plan.deals = std::stoi(w[1]);
       } else if (w[0] == "win-share" && w.size() == 2) {
         plan.winShare = std::stod(w[1]);
+      } else if (w[0] == "slack" && w.size() == 2 && !plan.chapters.empty()) {
+        const size_t dash = w[1].find('-');
+        if (dash == std::string::npos) return fail("slack in a chapter needs A-B");
+        plan.chapterSlack.resize(plan.chapters.size());
+        plan.chapterSlack.back() = {std::stod(w[1].substr(0, dash)), std::stod(w[1].substr(dash + 1))};
       } else if (w[0] == "slack" && w.size() == 2) {
         plan.slack = std::stod(w[1]);
       } else if (w[0] == "fumbles" && w.size() == 2) {
@@ -349,12 +354,14 @@ game::LevelInfo Build(const Plan& plan, const PlanRow& row, int level, std::vect
 }  // namespace
 
 void MeasureLevel(Sim& sim, const game::LevelInfo& record, int chapter, int level, int deals, bool timeIt,
-                  LevelReport& rep, int fumbles) {
+                  LevelReport& rep, int fumbles, const Gate* gate) {
   rep.chapter = chapter;
   rep.level = level;
   rep.deals = deals;
   rep.clearedNoShuffle = rep.clearedAtAll = rep.deadStart = rep.plays = rep.deadEnds = rep.stuck = 0;
   rep.fumbles = rep.fumbleStuck = rep.fumbleDeadEnds = rep.fumbleWon = 0;
+  rep.failed = false;
+  rep.why.clear();
   // What the record holds.
   rep.tiles = rep.stones = rep.obstacles = 0;
   std::set<std::string> mech;
@@ -413,18 +420,30 @@ void MeasureLevel(Sim& sim, const game::LevelInfo& record, int chapter, int leve
     if (clean) {
       ++rep.clearedNoShuffle;
       ++rep.clearedAtAll;
-      continue;
+    } else {
+      if (best.pairs == 0) ++rep.deadStart;
+      PlayOptions more;
+      more.maxShuffles = 5;
+      more.choiceSeed = static_cast<uint64_t>(d);
+      const Outcome o2 = sim.Play(static_cast<uint64_t>(d), more);
+      if (o2.cleared) ++rep.clearedAtAll;
+      ++rep.plays;
+      rep.deadEnds += o2.deadEnd;
+      rep.stuck += o2.stuck;
+      shuffles += o2.shuffles;
     }
-    if (best.pairs == 0) ++rep.deadStart;
-    PlayOptions more;
-    more.maxShuffles = 5;
-    more.choiceSeed = static_cast<uint64_t>(d);
-    const Outcome o2 = sim.Play(static_cast<uint64_t>(d), more);
-    if (o2.cleared) ++rep.clearedAtAll;
-    ++rep.plays;
-    rep.deadEnds += o2.deadEnd;
-    rep.stuck += o2.stuck;
-    shuffles += o2.shuffles;
+    if (gate) {
+      // A level that has failed already is not measured on: most attempts that fail do so early.
+      const int unclean = d - rep.clearedNoShuffle;
+      if (rep.clearedAtAll < d || rep.deadStart || rep.deadEnds || rep.stuck) rep.why = "a deal lost or a dead end";
+      else if (d <= gate->screenDeals && unclean > gate->screenUnclean) rep.why = "screen";
+      else if (unclean > gate->unclean) rep.why = "too few deals cleared without a shuffle";
+      if (!rep.why.empty()) {
+        rep.failed = true;
+        rep.deals = d;
+        return;
+      }
+    }
   }
   for (int d = 1; d <= fumbles; ++d) {
     PlayOptions o;
@@ -488,25 +507,17 @@ bool GenerateLevel(Sim& sim, const Plan& plan, int chapter, int level, game::Lev
       error = problems.front().rule + ": " + problems.front().message;
       continue;
     }
-    // A quick screen on a few deals before the full check.
-    LevelReport quick;
-    MeasureLevel(sim, r, chapter, level, 20, false, quick);
-    if (quick.clearedNoShuffle < 19 || quick.clearedAtAll < 20 || quick.deadEnds > 0 || quick.stuck > 0) {
-      error = "screen: " + std::to_string(quick.clearedNoShuffle) + "/20 deals cleared without a shuffle, " +
-              std::to_string(quick.deadEnds) + " dead ends";
+    // The deals are checked in order and the attempt is given up at the first that fails it: a
+    // few of the first deals not cleared clean, any deal lost or ending dead, too many not clean.
+    Gate gate;
+    gate.unclean = plan.deals - static_cast<int>(std::ceil(plan.winShare * plan.deals - 1e-9));
+    MeasureLevel(sim, r, chapter, level, plan.deals, true, rep, plan.fumbles, &gate);
+    if (rep.failed || rep.fumbleStuck > 0) {
+      error = "check: " + (rep.failed ? rep.why + " by deal " + std::to_string(rep.deals) : "") +
+              std::to_string(rep.fumbleStuck) + " of " + std::to_string(rep.fumbles) + " fumbled plays stuck";
       continue;
     }
-    MeasureLevel(sim, r, chapter, level, plan.deals, true, rep, plan.fumbles);
-    if (rep.clearedNoShuffle < plan.winShare * plan.deals || rep.clearedAtAll < plan.deals || rep.deadStart > 0 ||
-        rep.deadEnds > 0 || rep.stuck > 0 || rep.fumbleStuck > 0) {
-      error = "check: " + std::to_string(rep.clearedNoShuffle) + "/" + std::to_string(plan.deals) +
-              " deals cleared without a shuffle, " + std::to_string(rep.clearedAtAll) + " at all, " +
-              std::to_string(rep.deadEnds) + " dead ends and " + std::to_string(rep.stuck) + " stuck in " +
-              std::to_string(rep.plays) + " plays, " + std::to_string(rep.fumbleStuck) + " of " +
-              std::to_string(rep.fumbles) + " fumbled plays stuck";
-      continue;
-    }
-    const double want = rep.goodSeconds * plan.slack;
+    const double want = rep.goodSeconds * plan.SlackAt(chapter, level);
     if (want > 300) {
       error = "time: the good run needs " + std::to_string(rep.goodSeconds) + " s";
       continue;
@@ -536,11 +547,35 @@ bool GenerateLevel(Sim& sim, const Plan& plan, int chapter, int level, game::Lev
     }
     rep.time = r.Time;
     rep.attempts = attempt + 1;
+    MeasureClock(sim, r, chapter, level, 5, rep);
     out = r;
     return true;
   }
   error = "chapter " + std::to_string(chapter + 1) + " level " + std::to_string(level) + ": no attempt passed (" + error + ")";
   return false;
+}
+
+double Plan::SlackAt(int chapter, int level) const {
+  if (chapter < 0 || static_cast<size_t>(chapter) >= chapterSlack.size() || chapterSlack[static_cast<size_t>(chapter)].first <= 0)
+    return slack;
+  const auto [a, b] = chapterSlack[static_cast<size_t>(chapter)];
+  return a + (b - a) * (level - 1) / 119.0;
+}
+
+void MeasureClock(Sim& sim, const game::LevelInfo& record, int chapter, int level, int deals, LevelReport& rep) {
+  sim.SetLevel(chapter, level, record);
+  double used = 0;
+  for (int d = 4; d < 4 + deals; ++d) {
+    PlayOptions o;
+    o.pace = game::AutoPlay::Pace::Good;
+    o.step = 1.f / 30;  // the paced runs keep close to the game's frames
+    o.keepTime = true;
+    o.maxShuffles = 5;
+    o.choiceSeed = static_cast<uint64_t>(d);
+    const Outcome out = sim.Play(static_cast<uint64_t>(d), o);
+    used += out.cleared && record.Time > 0 ? std::clamp(1.0 - out.timeLeft / record.Time, 0.0, 1.0) : 1.0;
+  }
+  rep.clockUsed = deals ? used / deals : 0;
 }
 
 bool SpliceRecords(std::string& file, int count, const std::vector<std::pair<int, std::string>>& records,
@@ -575,11 +610,11 @@ std::string ReportJson(const LevelReport& r) {
                 "{\"chapter\":%d,\"level\":%d,\"tiles\":%d,\"pictures\":%d,\"stones\":%d,\"obstacles\":%d,"
                 "\"mechanics\":\"%s\",\"moving\":%d,\"deals\":%d,\"clean\":%d,\"cleared\":%d,\"dead\":%d,"
                 "\"plays\":%d,\"dead_ends\":%d,\"stuck\":%d,\"fumbles\":%d,\"fumble_stuck\":%d,\"fumble_dead_ends\":%d,"
-                "\"fumble_won\":%d,\"shuffles\":%.3f,\"moves\":%.2f,\"difficulty\":%.2f,\"good\":%.1f,\"time\":%d,\"stars\":%d,"
+                "\"fumble_won\":%d,\"clock_used\":%.3f,\"shuffles\":%.3f,\"moves\":%.2f,\"difficulty\":%.2f,\"good\":%.1f,\"time\":%d,\"stars\":%d,"
                 "\"slow_out\":%d,\"attempts\":%d}",
                 r.chapter, r.level, r.tiles, r.pictures, r.stones, r.obstacles, r.mechanics.c_str(), r.movingPath ? 1 : 0,
                 r.deals, r.clearedNoShuffle, r.clearedAtAll, r.deadStart, r.plays, r.deadEnds, r.stuck, r.fumbles, r.fumbleStuck,
-                r.fumbleDeadEnds, r.fumbleWon, r.shufflesMean, r.movesMean, r.difficulty,
+                r.fumbleDeadEnds, r.fumbleWon, r.clockUsed, r.shufflesMean, r.movesMean, r.difficulty,
                 static_cast<double>(r.goodSeconds), r.time, r.goodStars, r.slowTimedOut ? 1 : 0, r.attempts);
   return buf;
 }
@@ -606,6 +641,7 @@ bool ReportFromJson(const std::string& line, LevelReport& r) {
   r.fumbleStuck = j.value("fumble_stuck", 0);
   r.fumbleDeadEnds = j.value("fumble_dead_ends", 0);
   r.fumbleWon = j.value("fumble_won", 0);
+  r.clockUsed = j.value("clock_used", 0.0);
   r.shufflesMean = j.value("shuffles", 0.0);
   r.movesMean = j.value("moves", 0.0);
   r.difficulty = j.value("difficulty", 0.0);

@@ -31,6 +31,10 @@ struct Plan {
   double winShare = 0.95;
   double slack = 1.9;  // the time allowed is the good run's time times this
   int fumbles = 0;     // plays of the fumbler every level gets; not one may end stuck
+  // A chapter's own slack, from its first level to its last (a `slack A-B` line after `chapter`);
+  // 0 where the chapter keeps the plan's.
+  std::vector<std::pair<double, double>> chapterSlack;
+  double SlackAt(int chapter, int level) const;
   std::set<std::string> off;  // mechanics not generated
   std::vector<std::vector<PlanRow>> chapters;
   std::string tutorialTile;  // the guided level's cell list
@@ -59,13 +63,23 @@ struct LevelReport {
   int goodStars = 0;
   bool slowTimedOut = false;
   int attempts = 0;
+  // The measured difficulty: the good player's mean share of the level's clock used, on deals
+  // 4..8 (not the deals the time was taken from), with the level's own time.
+  double clockUsed = 0;
+  bool failed = false;  // a gate stopped the measuring
+  std::string why;      // ...and why
 };
 
 // Checks a record over `deals` deals (seeds 1..deals) and, when timeIt, plays it at the good and
 // the slow pace. Fills the report's measurements.
 // `fumbles` plays of the fumbler follow (deals 1..fumbles, the clock out of reach).
+// With `gate`, the measuring stops at the first deal that fails the level (report.failed).
+struct Gate {
+  int screenDeals = 20, screenUnclean = 1;  // at most this many of the first deals not cleared clean
+  int unclean = 10;                         // ...and of all of them
+};
 void MeasureLevel(Sim& sim, const game::LevelInfo& record, int chapter, int level, int deals, bool timeIt,
-                  LevelReport& report, int fumbles = 0);
+                  LevelReport& report, int fumbles = 0, const Gate* gate = nullptr);
 
 // Generates one level (chapter from 0, level from 1) from the plan: retries until a record
 // passes every check. False when no attempt passed.
@@ -77,6 +91,9 @@ bool GenerateLevel(Sim& sim, const Plan& plan, int chapter, int level, game::Lev
 // False, with the reason, when the file is not laid out so.
 bool SpliceRecords(std::string& file, int count, const std::vector<std::pair<int, std::string>>& records,
                    std::string& error);
+
+// The good player's mean share of the clock used on `deals` deals from deal 4 (fills clockUsed).
+void MeasureClock(Sim& sim, const game::LevelInfo& record, int chapter, int level, int deals, LevelReport& report);
 
 std::string ReportJson(const LevelReport& r);
 bool ReportFromJson(const std::string& line, LevelReport& r);

@@ -252,48 +252,48 @@ std::string StatsOne(Sim& sim, const game::LevelInfo& r, int chapter, int level,
   slow.pace = game::AutoPlay::Pace::Slow;
   rep.slowTimedOut = !sim.Play(1, slow).cleared;
   rep.time = r.Time;
+  leveltool::MeasureClock(sim, r, chapter, level, 5, rep);
   return leveltool::ReportJson(rep);
 }
 
+// One line per chapter, read at a glance: "a -> b" is the mean of the first ten levels, then of the
+// last ten; stuck and dead ends count plays (the bot's and the fumbler's).
 void PrintTable(const std::vector<LevelReport>& reps) {
-  std::printf("| chapter | levels | tiles (min-max, mean) | pictures (mean) | obstacle levels | moving-path levels | "
-              "cleared without a shuffle (worst, mean) | dead deals | dead ends (plays) | time s (min-max, mean) | bot stars (good pace) | "
-              "slow pace timed out | difficulty (first-last 10) |\n");
+  std::printf("| chapter | levels | tiles | pictures | obstacles | time s | clock used (good player) | difficulty score | "
+              "cleared clean (worst) | stuck (plays) | dead ends: bot, fumbler | 3 stars | slow out |\n");
   std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
   std::map<int, std::vector<const LevelReport*>> by;
   for (const LevelReport& r : reps) by[r.chapter].push_back(&r);
   for (const auto& [c, v] : by) {
-    int tmin = 999, tmax = 0, timeMin = 999, timeMax = 0, obst = 0, moving = 0, dead = 0, deadEnds = 0, plays = 0, slowOut = 0;
-    double tsum = 0, psum = 0, worst = 1, share = 0, timeSum = 0, d0 = 0, d1 = 0;
-    std::map<int, int> stars;
-    for (size_t i = 0; i < v.size(); ++i) {
-      const LevelReport& r = *v[i];
-      tmin = std::min(tmin, r.tiles);
-      tmax = std::max(tmax, r.tiles);
-      tsum += r.tiles;
-      psum += r.pictures;
-      obst += r.obstacles > 0;
-      moving += r.movingPath;
-      const double s = r.deals ? double(r.clearedNoShuffle) / r.deals : 0;
-      worst = std::min(worst, s);
-      share += s;
-      dead += r.deals - r.clearedAtAll;
-      deadEnds += r.deadEnds;
-      plays += r.plays;
-      timeMin = std::min(timeMin, r.time);
-      timeMax = std::max(timeMax, r.time);
-      timeSum += r.time;
-      ++stars[r.goodStars];
-      slowOut += r.slowTimedOut;
-      if (i < 10) d0 += r.difficulty / 10;
-      if (i + 10 >= v.size()) d1 += r.difficulty / 10;
+    const size_t n = v.size(), ten = std::min<size_t>(10, n);
+    // The mean of a figure over the first and the last ten levels of the chapter.
+    auto ends = [&](const std::function<double(const LevelReport&)>& f, const char* format) {
+      double first = 0, last = 0;
+      for (size_t i = 0; i < ten; ++i) first += f(*v[i]) / static_cast<double>(ten);
+      for (size_t i = n - ten; i < n; ++i) last += f(*v[i]) / static_cast<double>(ten);
+      char buf[64];
+      std::snprintf(buf, sizeof buf, format, first, last);
+      return std::string(buf);
+    };
+    int stuck = 0, plays = 0, deadBot = 0, deadFumbler = 0, three = 0, slowOut = 0;
+    double worst = 1;
+    for (const LevelReport* r : v) {
+      stuck += r->stuck + r->fumbleStuck;
+      plays += r->plays + r->fumbles;
+      deadBot += r->deadEnds;
+      deadFumbler += r->fumbleDeadEnds;
+      three += r->goodStars == 3;
+      slowOut += r->slowTimedOut;
+      if (r->deals) worst = std::min(worst, double(r->clearedNoShuffle) / r->deals);
     }
-    const double n = static_cast<double>(v.size());
-    std::string st;
-    for (const auto& [k, m] : stars) st += (st.empty() ? "" : ", ") + std::to_string(m) + "x" + std::to_string(k);
-    std::printf("| %d | %zu | %d-%d, %.0f | %.1f | %d | %d | %.1f %%, %.1f %% | %d | %d (%d) | %d-%d, %.0f | %s | %d | %.1f -> %.1f |\n",
-                c + 1, v.size(), tmin, tmax, tsum / n, psum / n, obst, moving, 100 * worst, 100 * share / n, dead, deadEnds, plays,
-                timeMin, timeMax, timeSum / n, st.c_str(), slowOut, d0, d1);
+    std::printf("| %d | %zu | %s | %s | %s | %s | %s | %s | %.1f %% | %d (%d) | %d, %d | %d | %d |\n", c + 1, n,
+                ends([](const LevelReport& r) { return double(r.tiles); }, "%.0f -> %.0f").c_str(),
+                ends([](const LevelReport& r) { return double(r.pictures); }, "%.1f -> %.1f").c_str(),
+                ends([](const LevelReport& r) { return double(r.obstacles); }, "%.1f -> %.1f").c_str(),
+                ends([](const LevelReport& r) { return double(r.time); }, "%.0f -> %.0f").c_str(),
+                ends([](const LevelReport& r) { return 100 * r.clockUsed; }, "%.0f %% -> %.0f %%").c_str(),
+                ends([](const LevelReport& r) { return r.difficulty; }, "%.1f -> %.1f").c_str(), 100 * worst, stuck, plays,
+                deadBot, deadFumbler, three, slowOut);
   }
 }
 
