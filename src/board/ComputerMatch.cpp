@@ -270,8 +270,16 @@ void Stretch(uint32_t line, int v, int length, int& lo, int& hi) {
   lo = std::bit_width(below);
   hi = above ? v + std::countr_zero(above) : length - 1;
 }
-// Picture sizes up to this are tested pair by pair; larger ones by reach sets.
+// A tile with fewer other candidates than this is tested pair by pair; else by reach sets.
 constexpr int kPairwiseUpTo = 6;
+// Are fewer than n bits set? Counted by clearing the lowest, at most n times: without a
+// popcount instruction in the target, std::popcount is a library call.
+bool FewerThan(int n, uint64_t a, uint64_t b, uint64_t c) {
+  for (uint64_t w : {a, b, c})
+    for (; w; w &= w - 1)
+      if (--n == 0) return false;
+  return true;
+}
 }  // namespace
 
 void ComputerMatch::FindOpen() {
@@ -404,7 +412,7 @@ int ComputerMatch::CountLink() {
       if (x > 0) partner(h - kShu);
       if (y + 1 < kShu) partner(h + 1);
       if (y > 0) partner(h - 1);
-    } else if (std::popcount(same0) + std::popcount(same1) + std::popcount(same2) < kPairwiseUpTo) {
+    } else if (FewerThan(kPairwiseUpTo, same0, same1, same2)) {
       // A partner earlier in scan order that also makes moves had this tile among its own
       // partners, so its answer is already known.
       const bool candidate = picture_[slot].Has(h);
