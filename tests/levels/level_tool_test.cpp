@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -531,4 +532,48 @@ TEST(LevelFumbler, TapsAnythingAndStillClearsTheBoard) {
     EXPECT_EQ(back.fumbleWon, rep.fumbleWon);
     EXPECT_EQ(back.fumbleDeadEnds, rep.fumbleDeadEnds);
   }
+}
+
+// A different sample of shipped levels and deals every day (TILELINK_LEVEL_SAMPLE=N repeats
+// sample N): the bot clears each, and the fumbler never ends on a board that cannot be won.
+TEST(PackagedLevels, ARotatingSampleIsWonAndNeverStuck) {
+  const char* fixed = std::getenv("TILELINK_LEVEL_SAMPLE");
+  const auto days = std::chrono::duration_cast<std::chrono::hours>(std::chrono::system_clock::now().time_since_epoch()).count() / 24;
+  const uint64_t sample = fixed ? std::strtoull(fixed, nullptr, 10) : static_cast<uint64_t>(days);
+  uint64_t s = sample * 0x9E3779B97F4A7C15ull + 12345;
+  auto next = [&s](int n) {
+    s ^= s << 13;
+    s ^= s >> 7;
+    s ^= s << 17;
+    return static_cast<int>(s % static_cast<uint64_t>(n));
+  };
+  leveltool::Sim sim(kResources);
+  std::string ran;
+  for (int chapter = 0; chapter < 6; ++chapter)
+    for (int k = 0; k < 4; ++k) {
+      const int level = 1 + next(120);
+      const uint64_t deal = 1 + static_cast<uint64_t>(next(1000));
+      ran += " " + std::to_string(chapter + 1) + ":" + std::to_string(level) + "/" + std::to_string(deal);
+      sim.SetLevel(chapter, level, *Packaged().GetLevelInfo(level + 120 * chapter));
+      const std::string where = "sample " + std::to_string(sample) + " level " + std::to_string(chapter + 1) + ":" +
+                                std::to_string(level) + " deal " + std::to_string(deal) +
+                                " (TILELINK_LEVEL_SAMPLE=" + std::to_string(sample) + " repeats it)";
+      leveltool::PlayOptions o;
+      o.maxShuffles = 3;
+      leveltool::Outcome out;
+      for (uint64_t tryNo = 1; tryNo <= 3 && !out.cleared; ++tryNo) {
+        o.choiceSeed = tryNo;
+        out = sim.Play(deal, o);
+        EXPECT_FALSE(out.stuck) << where;
+      }
+      EXPECT_TRUE(out.cleared) << where << ": " << out.pairs << " pairs, " << out.shuffles << " shuffles";
+      leveltool::PlayOptions f;
+      f.player = leveltool::Player::Fumbler;
+      f.choiceSeed = deal;
+      const leveltool::Outcome fumbled = sim.Play(deal, f);
+      EXPECT_FALSE(fumbled.stuck) << where << ": the fumbler stuck after " << fumbled.pairs << " pairs";
+      EXPECT_TRUE(fumbled.cleared || fumbled.deadEnd) << where;
+    }
+  std::printf("level sample %llu (TILELINK_LEVEL_SAMPLE): chapter:level/deal%s\n",
+              static_cast<unsigned long long>(sample), ran.c_str());
 }
