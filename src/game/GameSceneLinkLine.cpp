@@ -1,22 +1,45 @@
-// The link line: glowing segments along the route of a matched pair.
+// The link line: glowing segments along the route of a matched pair, under a solid stroke that
+// keeps inside the board's free area, clear of the HUD.
 
 #include "board/Board.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Sprites.h"
 #include "engine/scene/GameObject.h"
+#include "game/GameScene.h"
 #include "game/GameSceneParts.h"
+#include "screens/GameWH.h"
 #include "tiles/DrawLine.h"
 
 namespace game {
+namespace {
+
+// The fit's free area (between the HUD's rows and its buttons) in world units, as the game
+// camera shows it now.
+eng::Rect FreeAreaInWorld() {
+  GameWH* fit = GameWH::Instance();
+  if (!fit || !fit->gameCamera) return {};
+  const eng::Camera& cam = *fit->gameCamera;
+  const float w = eng::RenderSystem::kReferenceWidth, h = eng::RenderSystem::kReferenceHeight;
+  const float k = h / (2 * cam.orthographicSize);  // canvas units per world unit
+  const eng::Vec3 eye = cam.transform().position();
+  const eng::Rect area = fit->FreeArea();
+  return {eye.x + (area.x - w / 2) / k, eye.y + (area.y - h / 2) / k, area.w / k, area.h / k};
+}
+
+}  // namespace
 
 void BuildLinkLine(Board& board) {
   eng::GameObject* lineGo = eng::GameObject::Create("DrawLineManager");
   DrawLine* line = lineGo->AddComponent<DrawLine>();
   line->m_board = &board;
+  // Sparks around the stroke, lighter than before: the stroke now carries the path.
   const BurstLook segment{.count = 50,
-                          .lifetime = 0.8f,
+                          .lifetime = 0.7f,
                           .speedMin = 0.05f,
-                          .speedMax = 0.35f,
-                          .size = 0.12f,
-                          .start = {1, 1, 0.75f, 1},
+                          .speedMax = 0.3f,
+                          .size = 0.1f,
+                          .start = {1, 1, 0.8f, 0.9f},
                           .end = {1, 0.75f, 0.3f, 0},
                           .gravity = {0, 0}};
   line->objLineHeng = BurstTemplate("objLineHeng", segment);
@@ -24,6 +47,11 @@ void BuildLinkLine(Board& board) {
   upright.euler = {0, 0, 90};  // the emission box's x runs up the screen
   line->objLineShu = BurstTemplate("objLineShu", upright);
   line->objDot = BurstTemplate("objDot", {.count = 8, .size = 0.1f, .gravity = {0, 0}});
+  line->spStroke = eng::Sprites::Load("Sprites/Board/link_stroke", kTilePixelsPerUnit);
+  line->spJoint = eng::Sprites::Load("Sprites/Board/link_joint", kTilePixelsPerUnit);
+  line->strokeLayer = "UI";
+  line->strokeOrder = kEffectOrder - 2;  // under the sparks, over every tile
+  line->clearArea = FreeAreaInWorld;
 }
 
 }  // namespace game

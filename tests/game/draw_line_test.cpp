@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/render/ParticleBurst.h"
+#include "engine/render/SpriteRenderer.h"
+#include "screens/GameWH.h"
 #include "support/GameWorld.h"
 #include "support/LevelText.h"
 #include "tiles/DrawLine.h"
@@ -94,4 +97,125 @@ TEST(LinkLine, EachLineLastsOneSecondAndLinesOverlap) {
   EXPECT_EQ(Groups().size(), 1u);
   w.Step(0.5f);
   EXPECT_EQ(Groups().size(), 0u);
+}
+
+// The solid stroke over the sparks: its objects are the children of the "DrawLineStroke" group.
+namespace {
+
+eng::GameObject* StrokeGroup() {
+  for (const auto& c : game::DrawLine::Instance()->gameObject()->children())
+    if (c->name == "DrawLineStroke") return c.get();
+  return nullptr;
+}
+
+// The centre of the quad a renderer was drawn with on the last frame, in canvas pixels from
+// the top-left; none when it was not drawn.
+std::optional<eng::Vec2> DrawnCentre(GameWorld& w, eng::ObjectId source) {
+  const eng::DrawList& list = w.renderer().Last();
+  for (const eng::DrawItem& item : list.items) {
+    if (item.source != source || item.vertexCount == 0) continue;
+    eng::Vec2 sum{};
+    for (uint32_t v = item.firstVertex; v < item.firstVertex + item.vertexCount; ++v) sum = sum + list.vertices[v].pos;
+    return sum * (1.f / static_cast<float>(item.vertexCount));
+  }
+  return std::nullopt;
+}
+
+// The four corners of the full board, so the ring around it lies beyond the fitted area.
+const std::string kFullBoard = Record({Cell(1, 1, 5), Cell(11, 1, 5), Cell(1, 12, 6), Cell(11, 12, 6)});
+
+struct RingCase {
+  const char* name;
+  std::vector<game::Point> path;
+};
+
+class LinkStrokeRing : public ::testing::TestWithParam<RingCase> {};
+
+}  // namespace
+
+TEST(LinkStroke, RunsFromTheFirstTileToTheSecondHoldsThenFades) {
+  GameWorld w = GameWorld::WithRecord(kFullBoard);
+  w.PlayUntilStarted();
+  const std::vector<game::Point> path{{3, 4}, {3, 8}, {6, 8}};
+  game::DrawLine& line = *game::DrawLine::Instance();
+  line.DrawLineByPoint(path);
+  eng::GameObject* group = StrokeGroup();
+  ASSERT_TRUE(group);
+  auto* stroke = group->GetComponent<game::LinkStroke>();
+  ASSERT_TRUE(stroke);
+  ASSERT_EQ(stroke->points.size(), 3u);
+  for (size_t i = 0; i < path.size(); ++i) {
+    const eng::Vec3 centre = w.board()->GetPoints(path[i].x(), path[i].y());
+    EXPECT_NEAR(stroke->points[i].x, centre.x, 1e-5) << "inside the board the stroke runs through the cells' centres";
+    EXPECT_NEAR(stroke->points[i].y, centre.y, 1e-5);
+  }
+  ASSERT_EQ(stroke->legs.size(), 2u);
+  ASSERT_EQ(stroke->joints.size(), 3u);
+  EXPECT_TRUE(stroke->joints[0]->activeSelf()) << "it starts at the first tile";
+  EXPECT_FALSE(stroke->legs[0]->activeSelf());
+  EXPECT_FALSE(stroke->joints[2]->activeSelf());
+  w.Step(game::DrawLine::kStrokeDrawSeconds + 1.f / 60);
+  for (size_t i = 0; i < 2; ++i) {
+    const float len = (stroke->points[i + 1] - stroke->points[i]).Length();
+    EXPECT_TRUE(stroke->legs[i]->activeSelf());
+    EXPECT_NEAR(stroke->legs[i]->transform().localScale().x * stroke->strokeWidth, len, 1e-4)
+        << "leg " << i << " drawn whole";
+  }
+  EXPECT_TRUE(stroke->joints[2]->activeSelf()) << "and reaches the second";
+  const auto alpha = [&] { return stroke->legs[0]->GetComponent<eng::SpriteRenderer>()->color.a; };
+  w.Step(0.45f);  // 0.6 s
+  EXPECT_FLOAT_EQ(alpha(), 1) << "held at full strength";
+  w.Step(0.3f);  // 0.9 s
+  EXPECT_GT(alpha(), 0);
+  EXPECT_LT(alpha(), 0.5f) << "fading";
+  w.Step(0.15f);
+  EXPECT_FALSE(StrokeGroup()) << "gone with the line, one second after the link";
+}
+
+TEST_P(LinkStrokeRing, KeepsInsideTheFreeAreaAndSparksOnlyThere) {
+  GameWorld w = GameWorld::WithRecord(kFullBoard);
+  w.PlayUntilStarted();
+  game::DrawLine::Instance()->DrawLineByPoint(GetParam().path);
+  w.Frame();
+  eng::GameObject* group = StrokeGroup();
+  ASSERT_TRUE(group);
+  const eng::Rect area = game::GameWH::Instance()->FreeArea();  // canvas, origin bottom-left
+  int drawn = 0;
+  for (const auto& child : group->children()) {
+    const auto* r = child->GetComponent<eng::SpriteRenderer>();
+    const std::optional<eng::Vec2> c = r ? DrawnCentre(w, r->Id()) : std::nullopt;
+    if (!c) continue;
+    ++drawn;
+    EXPECT_GE(c->x, area.x) << child->name;
+    EXPECT_LE(c->x, area.x + area.w) << child->name;
+    EXPECT_GE(1920 - c->y, area.y) << child->name;
+    EXPECT_LE(1920 - c->y, area.y + area.h) << child->name;
+  }
+  EXPECT_GT(drawn, 0);
+  // The sparks of a leg beyond the free area would fly over the HUD: that leg stays quiet.
+  for (const eng::GameObject* g : Groups()) {
+    for (size_t i = 0; i < g->childCount(); ++i) {
+      if (const auto* burst = g->GetChild(i)->GetComponent<eng::ParticleBurst>()) {
+        EXPECT_EQ(burst->aliveCount(), 0u) << g->GetChild(i)->name;
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rings, LinkStrokeRing,
+                         ::testing::Values(RingCase{"Above", {{1, 12}, {1, 13}, {11, 13}, {11, 12}}},
+                                           RingCase{"Below", {{1, 1}, {1, 0}, {11, 0}, {11, 1}}},
+                                           RingCase{"Left", {{1, 1}, {0, 1}, {0, 12}, {1, 12}}},
+                                           RingCase{"Right", {{11, 1}, {12, 1}, {12, 12}, {11, 12}}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LinkStroke, ALegInsideTheBoardSparks) {
+  GameWorld w = GameWorld::WithRecord(kFullBoard);
+  w.PlayUntilStarted();
+  game::DrawLine::Instance()->DrawLineByPoint({{2, 5}, {6, 5}});
+  w.Frame();
+  ASSERT_EQ(Groups().size(), 1u);
+  const auto* burst = Groups()[0]->GetChild(0)->GetComponent<eng::ParticleBurst>();
+  ASSERT_TRUE(burst);
+  EXPECT_GT(burst->aliveCount(), 0u);
 }

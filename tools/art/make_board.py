@@ -264,6 +264,41 @@ def hint():
     return img
 
 
+# ---------------------------------------------------------------- link line
+
+LINK_SIZE = 80  # the line's band is this tall; the joint is this square
+
+
+def _link_profile(d):
+    """Layers of the link line at distance d (pixels) from its centre: glow, amber rim, bright core."""
+    glow = np.exp(-np.clip(d - 9, 0, None) / 9.0) * np.clip(1 - d / 39, 0, 1)
+    rim = cov(d - 10.0, 1.2)
+    core = cov(d - 6.6, 1.2)
+    return glow, rim, core
+
+
+def _paint_link(img, d):
+    glow, rim, core = _link_profile(d)
+    paint(img, glow, C("#ffc23a"), 0.55)
+    paint(img, rim, C("#ff8f1f"))
+    paint(img, core, C("#fffbe6"))
+    return img
+
+
+def link_stroke():
+    """A band to stretch along a leg of the link path: the same profile at every x."""
+    img = canvas(8, LINK_SIZE)
+    _, y = grid(8, LINK_SIZE)
+    return _paint_link(img, np.abs(y - LINK_SIZE / 2))
+
+
+def link_joint():
+    """The round joint laid on the ends and corners of the link path, so legs meet without a seam."""
+    img = canvas(LINK_SIZE, LINK_SIZE)
+    x, y = grid(LINK_SIZE, LINK_SIZE)
+    return _paint_link(img, np.hypot(x - LINK_SIZE / 2, y - LINK_SIZE / 2))
+
+
 # ---------------------------------------------------------------- main
 
 
@@ -279,6 +314,8 @@ def main():
     board["bingkuai.png"] = ice()
     board["select.png"] = select()
     board["hint.png"] = hint()
+    board["link_stroke.png"] = link_stroke()
+    board["link_joint.png"] = link_joint()
     for name, img in board.items():
         save(img, os.path.join(BOARD, name))
 
