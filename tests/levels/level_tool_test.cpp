@@ -154,6 +154,24 @@ TEST(LevelPlan, RowsAndPartsOfRows) {
   }
 }
 
+// A chapter's own slack runs from its first level to its last; a chapter without one, and the
+// levels of a plan without any, keep the plan's.
+TEST(LevelPlan, AChapterSlackRunsOverItsLevels) {
+  const std::string rows = "levels 1-120 20-30 5-6 -\n";
+  leveltool::Plan plan;
+  std::string error;
+  ASSERT_TRUE(leveltool::ReadPlan("slack 1.9\nchapter 1\nslack 2.1-1.8\n" + rows + "chapter 2\n" + rows, plan, error))
+      << error;
+  struct Case {
+    int chapter, level;
+    double slack;
+  };
+  for (const Case& c : std::vector<Case>{{0, 1, 2.1}, {0, 120, 1.8}, {0, 60, 2.1 - 0.3 * 59 / 119}, {1, 1, 1.9}, {1, 120, 1.9}})
+    EXPECT_NEAR(plan.SlackAt(c.chapter, c.level), c.slack, 1e-9) << c.chapter << ":" << c.level;
+  leveltool::Plan bad;
+  EXPECT_FALSE(leveltool::ReadPlan("chapter 1\nslack 2.1\n" + rows, bad, error));
+}
+
 TEST(LevelPlan, SplicedLevelsLandInTheirOwnLines) {
   const std::string file =
       "[\n  {\"Level\": 0, \"Tile\": \"z\"},\n  {\"Level\": 1, \"Tile\": \"a\"},\n"
