@@ -15,16 +15,36 @@ void LostLifeDlg::Start() {
   dlgkit::Wire(btOk, [this] { OnOk(); });
 }
 
+void LostLifeDlg::SetLostOkType(LostOkType _type) {
+  _lostOkType = _type;
+  if (IsActive()) Word();
+}
+
 void LostLifeDlg::PopBegin() {
   blDone = false;
+  Word();
+}
+
+void LostLifeDlg::Word() {
   DataManage* record = DataManage::Instance();
   const bool blUnlimited = record && record->TestJianLifeCount() > 0;
   const bool blCosts = record && !blUnlimited && record->GetLifeCount() > 0;
+  const bool blRestart = _lostOkType == LostOkType::RESTART;
   dlgkit::SetShown(gameObject()->Find("obj/heart/txtLost"), blCosts);
-  if (eng::Text* info = dlgkit::FindText(gameObject(), "obj/lbInfo"))
-    info->text = blCosts       ? "Leaving now costs a life."
-                 : blUnlimited ? "Lives are unlimited: leaving costs no life."
-                               : "Leaving now costs no life.";
+  if (eng::Text* title = dlgkit::FindText(gameObject(), "obj/title/txtTitle"))
+    title->text = blRestart ? "Restart the Level?" : "Leave the Level?";
+  if (eng::Text* ok = dlgkit::FindText(gameObject(), "obj/btOk/Text")) ok->text = blRestart ? "Restart" : "Leave";
+  if (eng::Text* info = dlgkit::FindText(gameObject(), "obj/lbInfo")) {
+    if (blRestart)
+      // With no life left a restart cannot start the level; it goes to the lives instead.
+      info->text = blCosts       ? "Restarting now costs a life."
+                   : blUnlimited ? "Lives are unlimited: restarting costs no life."
+                                 : "No lives left: a restart needs one.";
+    else
+      info->text = blCosts       ? "Leaving now costs a life."
+                   : blUnlimited ? "Lives are unlimited: leaving costs no life."
+                                 : "Leaving now costs no life.";
+  }
 }
 
 void LostLifeDlg::OnClose() {

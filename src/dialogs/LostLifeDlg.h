@@ -14,7 +14,8 @@ class LostLifeDlg : public PopDlgBase {
   eng::Ref<eng::Button> btClose, btOk;
   LostOkType _lostOkType = LostOkType::MENU;
 
-  void SetLostOkType(LostOkType _type) { _lostOkType = _type; }
+  // Also words the question for it: a restart is asked as a restart, not as leaving.
+  void SetLostOkType(LostOkType _type);
 
   void Start() override;
   // Says whether leaving costs a life now: not while lives are unlimited, nor with none left.
@@ -24,6 +25,7 @@ class LostLifeDlg : public PopDlgBase {
   void OnOk();
 
  private:
+  void Word();
   bool blWired = false;
   bool blDone = false;
 };

@@ -3,6 +3,7 @@
 #include "board/Board.h"
 #include "dialogs/DialogKit.h"
 #include "dialogs/DlgManage.h"
+#include "dialogs/HelpInGameDlg.h"
 #include "dialogs/LostLifeDlg.h"
 #include "hud/AudioUI.h"
 #include "platform/OrvanAdSDK.h"
@@ -15,6 +16,8 @@ void PauseDlg::Start() {
   dlgkit::Wire(btResume, [this] { OnResume(); });
   dlgkit::Wire(btRestart, [this] { OnRestart(); });
   dlgkit::Wire(btMenu, [this] { OnMenu(); });
+  dlgkit::Wire(btHelp, [this] { OnHelp(); });
+  dlgkit::Wire(btSetting, [this] { OnSetting(); });
   // btSound and btMusic are the sound switches' own buttons (AudioUI), which click and flip.
 }
 
@@ -60,6 +63,26 @@ void PauseDlg::Leave(int type) {
 void PauseDlg::OnRestart() { Leave(static_cast<int>(LostOkType::RESTART)); }
 void PauseDlg::OnMenu() { Leave(static_cast<int>(LostOkType::MENU)); }
 
+void PauseDlg::OnHelp() {
+  if (!IsActive() || IsMoving()) return;
+  dlgkit::Play(eAudioType::SOUND_BUTTON);
+  DlgManage* dlg = DlgManage::Instance();
+  auto* help = dlg ? dynamic_cast<HelpInGameDlg*>(dlg->ShowDlg(DlgType::HELPINGAME, true, true, false)) : nullptr;
+  if (!help) return;
+  // The game's copy shows a page only on the levels that teach something; asked for from here
+  // at any other level, it shows how tiles link rather than an empty panel.
+  const bool anyPage = (help->objLevel01 && help->objLevel01->activeSelf()) ||
+                       (help->objLevel02 && help->objLevel02->activeSelf()) ||
+                       (help->objLevel03 && help->objLevel03->activeSelf());
+  if (!anyPage) dlgkit::SetShown(help->objLevel01.Get(), true);
+}
+
+void PauseDlg::OnSetting() {
+  if (!IsActive() || IsMoving()) return;
+  dlgkit::Play(eAudioType::SOUND_BUTTON);
+  if (DlgManage* dlg = DlgManage::Instance()) dlg->ShowDlg(DlgType::SETTING, true, true, true);
+}
+
 // ---------------------------------------------------------------- layout
 
 using eng::GameObject;
@@ -72,14 +95,26 @@ PauseDlg* BuildPauseDlg(GameObject* parent) {
   GameObject* top = GameObject::Create("transTop", d.panel);
   Place(top, {0, 550}, {10, 10});
   dlg->transTop = top;
-  dlg->btResume = Pulsing(MakeButton(d.panel, "btResume", "button_green", "Resume", {0, 320}, {520, 170}));
-  dlg->btRestart = MakeButton(d.panel, "btRestart", "button_blue", "Restart", {0, 110}, {520, 160});
-  dlg->btMenu = MakeButton(d.panel, "btMenu", "button_orange", "Menu", {0, -100}, {520, 160});
-  AudioUI* audio = AudioUI::Create(d.panel, 220);
-  Place(audio->gameObject(), {0, -350}, {332, 117});
-  audio->gameObject()->transform().SetLocalScale({1.5f, 1.5f, 1});
+  // Buttons drawn at their pictures' proportions (440 wide is 179 tall), 32 apart, so the
+  // resume button's pulse never reaches its neighbour.
+  dlg->btResume = Pulsing(MakeButton(d.panel, "btResume", "button_green", "Resume", {0, 320}, {440, 179}));
+  dlg->btRestart = MakeButton(d.panel, "btRestart", "button_blue", "Restart", {0, 110}, {440, 179});
+  dlg->btMenu = MakeButton(d.panel, "btMenu", "button_orange", "Menu", {0, -100}, {440, 179});
+  // One row of round buttons, 200 apart centre to centre (168 wide each): help, music, sound,
+  // settings.
+  constexpr float kRowY = -340, kRowScale = 1.5f;
+  eng::Button* help = MakeRoundButton(d.panel, "btHelp", UiArt("button_round"), {-300, kRowY}, kRowScale);
+  eng::Text* mark = MakeText(help->gameObject(), "Text", "?", {0, 6}, {120, 120}, 96);
+  mark->fontStyle = eng::Text::FontStyle::Bold;
+  mark->outlineColor = {0.07f, 0.24f, 0.47f, 1};
+  mark->outlineWidth = 4;
+  dlg->btHelp = help;
+  AudioUI* audio = AudioUI::Create(d.panel, 200 / kRowScale);
+  Place(audio->gameObject(), {0, kRowY}, {332, 117});
+  audio->gameObject()->transform().SetLocalScale({kRowScale, kRowScale, 1});
   dlg->btSound = audio->btSound;
   dlg->btMusic = audio->btMusic;
+  dlg->btSetting = MakeRoundButton(d.panel, "btSetting", UiArt("settings"), {300, kRowY}, kRowScale);
   return dlg;
 }
 

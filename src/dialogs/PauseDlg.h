@@ -1,8 +1,9 @@
 #pragma once
 // The game scene's pause dialog: resume, restart or leave for the menu (both of those through
-// the lost-life question, which costs a life), and the two sound switches. Its openings ask the
-// plug-in for the pause ads: the first when it begins to slide in, a native ad at its top when
-// one is ready, otherwise the second when it is in place.
+// the lost-life question, which costs a life), the two sound switches, and the help pages and
+// settings opened over it (the back key closes those first). Its openings ask the plug-in for
+// the pause ads: the first when it begins to slide in, a native ad at its top when one is
+// ready, otherwise the second when it is in place.
 
 #include "dialogs/PopDlgBase.h"
 #include "engine/ui/Button.h"
@@ -11,11 +12,15 @@ namespace game {
 
 class PauseDlg : public PopDlgBase {
  public:
-  eng::Ref<eng::Button> btResume, btRestart, btMenu, btSound, btMusic;
+  eng::Ref<eng::Button> btResume, btRestart, btMenu, btSound, btMusic, btHelp, btSetting;
 
   void OnResume();
   void OnRestart();
   void OnMenu();
+  // Open the help pages (at once, as the settings' help button does) or the settings over the
+  // dialog, which stays open beneath with the board paused.
+  void OnHelp();
+  void OnSetting();
   // The back key resumes the game, as the resume button does.
   bool OnBackKey() override {
     OnResume();

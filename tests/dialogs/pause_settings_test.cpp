@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "board/GameType.h"
 #include "dialogs/DlgManage.h"
@@ -181,6 +184,125 @@ TEST(PauseDialog, RestartAndMenuGoThroughTheLostLifeQuestion) {
     s.w.Step(0.4f);
     EXPECT_EQ(s.w.board()->_GameType, GameType::Start);
     EXPECT_EQ(s.record().GetLifeCount(), lives);
+  }
+}
+
+// Restart asks about restarting, not leaving, and says what it costs; the menu keeps the
+// leaving words.
+TEST(PauseDialog, TheQuestionIsWordedForWhatConfirmingDoes) {
+  struct Case {
+    const char* name;
+    bool restart;
+    int lives;
+    bool unlimited;
+    const char* title;
+    const char* info;
+    const char* ok;
+  };
+  const Case cases[] = {
+      {"restart", true, 3, false, "Restart the Level?", "Restarting now costs a life.", "Restart"},
+      {"restart unlimited", true, 3, true, "Restart the Level?", "Lives are unlimited: restarting costs no life.",
+       "Restart"},
+      {"restart none left", true, 0, false, "Restart the Level?", "No lives left: a restart needs one.", "Restart"},
+      {"menu", false, 3, false, "Leave the Level?", "Leaving now costs a life.", "Leave"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DlgWorld s;
+    eng::PlayerPrefs::SetInt("life_count_key", c.lives);
+    if (c.unlimited) s.record().SetFullLifeEndDate(2);
+    s.w.PlayUntilStarted();
+    game::PauseDlg* pause = s.Pause();
+    Press(s.w, c.restart ? pause->btRestart : pause->btMenu);
+    s.w.Step(0.4f);
+    auto* lost = s.registry().dlgLostLife->GetComponent<game::LostLifeDlg>();
+    ASSERT_TRUE(lost->IsActive());
+    auto text = [&](const char* path) {
+      eng::GameObject* go = lost->gameObject()->Find(path);
+      const eng::Text* t = go ? go->GetComponent<eng::Text>() : nullptr;
+      return t ? t->text : std::string("<none>");
+    };
+    EXPECT_EQ(text("obj/title/txtTitle"), c.title);
+    EXPECT_EQ(text("obj/lbInfo"), c.info);
+    EXPECT_EQ(text("obj/btOk/Text"), c.ok);
+  }
+}
+
+// No two of the pause dialog's buttons touch, even with the resume button at the top of its
+// pulse.
+TEST(PauseDialog, NoTwoButtonsTouch) {
+  DlgWorld s;
+  s.w.PlayUntilStarted();
+  game::PauseDlg* pause = s.Pause();
+  ASSERT_TRUE(pause && pause->IsActive());
+  s.w.Step(1);
+  struct Box {
+    const char* name;
+    eng::Vec2 lo, hi;
+  };
+  std::vector<Box> boxes;
+  const std::pair<const char*, eng::Ref<eng::Button>> buttons[] = {
+      {"resume", pause->btResume}, {"restart", pause->btRestart}, {"menu", pause->btMenu},
+      {"music", pause->btMusic},   {"sound", pause->btSound},     {"help", pause->btHelp},
+      {"settings", pause->btSetting}};
+  for (const auto& [name, bt] : buttons) {
+    ASSERT_TRUE(bt) << name;
+    eng::Vec2 c[4];
+    bt->GetComponent<eng::RectTransform>()->GetCanvasCorners(c);
+    // The pulse grows a button by 5% about its middle.
+    const eng::Vec2 mid{(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
+    const eng::Vec2 half{std::abs(c[2].x - c[0].x) * 0.525f, std::abs(c[2].y - c[0].y) * 0.525f};
+    boxes.push_back({name, {mid.x - half.x, mid.y - half.y}, {mid.x + half.x, mid.y + half.y}});
+  }
+  constexpr float kGap = 12;  // canvas units of panel between any two
+  for (size_t i = 0; i < boxes.size(); ++i)
+    for (size_t j = i + 1; j < boxes.size(); ++j) {
+      const Box &a = boxes[i], &b = boxes[j];
+      const bool apart = a.hi.x + kGap <= b.lo.x || b.hi.x + kGap <= a.lo.x || a.hi.y + kGap <= b.lo.y ||
+                         b.hi.y + kGap <= a.lo.y;
+      EXPECT_TRUE(apart) << a.name << " and " << b.name;
+    }
+}
+
+// Help and settings open over the pause dialog; the back key closes the one on top first, and
+// only then resumes the game.
+TEST(PauseDialog, HelpAndSettingsOpenOverItAndBackClosesTheTopOneFirst) {
+  DlgWorld s;  // level 2: the game's help copy has no page of its own for it
+  s.w.PlayUntilStarted();
+  auto back = [&] {
+    eng::Input::QueueKey(eng::Key::Back);
+    s.w.Frame();
+    s.w.Step(0.5f);
+  };
+  auto open = [&](DlgType type) { return (*s.registry().Field(type))->GetComponent<game::PopDlgBase>()->IsActive(); };
+  struct Case {
+    const char* name;
+    DlgType kind;
+    eng::Ref<eng::Button> game::PauseDlg::*button;
+  };
+  const Case cases[] = {{"help", DlgType::HELPINGAME, &game::PauseDlg::btHelp},
+                        {"settings", DlgType::SETTING, &game::PauseDlg::btSetting}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    game::PauseDlg* pause = s.Pause();
+    ASSERT_TRUE(pause && pause->IsActive());
+    Press(s.w, pause->*c.button);
+    s.w.Step(0.5f);
+    ASSERT_TRUE(open(c.kind));
+    EXPECT_TRUE(pause->IsActive()) << "the pause dialog stays beneath";
+    EXPECT_EQ(s.registry().GetCurrentDlgType(), c.kind);
+    if (c.kind == DlgType::HELPINGAME) {
+      auto* help = s.registry().dlgHelpInGame->GetComponent<game::HelpInGameDlg>();
+      EXPECT_TRUE(help->objLevel01->activeSelf()) << "a page to read, not an empty panel";
+    }
+    back();
+    EXPECT_FALSE(open(c.kind));
+    EXPECT_TRUE(pause->IsActive());
+    EXPECT_EQ(s.registry().GetCurrentDlgType(), DlgType::PAUSE);
+    EXPECT_EQ(s.w.board()->_GameType, GameType::Pause) << "still paused under the pause dialog";
+    back();
+    EXPECT_FALSE(pause->IsActive());
+    EXPECT_EQ(s.w.board()->_GameType, GameType::Start);
   }
 }
 
