@@ -6,6 +6,13 @@
 #include <string>
 #include <vector>
 
+#include <algorithm>
+
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "support/GameWorld.h"
 #include "support/LevelText.h"
 #include "tiles/Hand.h"
@@ -125,4 +132,129 @@ TEST(Tutorial, APauseBetweenTheTwoTapsOfAGuidedPairStartsThatPairOver) {
     w.Step(1.3f);
   }
   EXPECT_FALSE(b.blTutorial) << "all three pairs were guided";
+}
+
+namespace {
+
+bool Overlap(const eng::Rect& a, const eng::Rect& b, float slack) {
+  return a.x + slack < b.x + b.w && b.x + slack < a.x + a.w && a.y + slack < b.y + b.h && b.y + slack < a.y + a.h;
+}
+
+// The drawn box of the hand's picture, wherever in the hand object it is drawn.
+eng::Rect HandBox(const game::Board& b) {
+  std::vector<eng::GameObject*> todo{b.objHand.Get()};
+  while (!todo.empty()) {
+    eng::GameObject* go = todo.back();
+    todo.pop_back();
+    if (const auto* r = go->GetComponent<eng::SpriteRenderer>()) return r->bounds();
+    for (const auto& child : go->children()) todo.push_back(child.get());
+  }
+  return {};
+}
+
+eng::Rect TileBox(const game::Board& b, int x, int y) {
+  const eng::Vec3 c = b.GetPoints(x, y);
+  return {c.x - b.tile_width / 2, c.y - b.tile_height / 2, b.tile_width, b.tile_height};
+}
+
+float Gap(const eng::Rect& a, const eng::Rect& b) {
+  const float dx = std::max({0.f, b.x - (a.x + a.w), a.x - (b.x + b.w)});
+  const float dy = std::max({0.f, b.y - (a.y + a.h), a.y - (b.y + b.h)});
+  return std::max(dx, dy);
+}
+
+// Over one whole bob (rise and fall), the hand's box never overlaps the tile at (x, y), and at
+// its closest it touches the tile's edge.
+void ExpectHandBesideTile(GameWorld& w, int x, int y) {
+  const game::Board& b = *w.board();
+  const eng::Rect tile = TileBox(b, x, y);
+  float closest = 1e9f;
+  for (int i = 0; i < 73; ++i) {
+    const eng::Rect hand = HandBox(b);
+    ASSERT_GT(hand.w, 0);
+    EXPECT_FALSE(Overlap(hand, tile, 0.005f)) << "cell " << x << "," << y << " frame " << i;
+    closest = std::min(closest, Gap(hand, tile));
+    w.Frame();
+  }
+  EXPECT_LT(closest, 0.03f) << "the fingertip reaches the edge of " << x << "," << y;
+}
+
+}  // namespace
+
+TEST(Tutorial, TheHandNeverCoversTheTileItPointsAtAndItsTipTouchesTheEdge) {
+  GameWorld w = FirstLevel();
+  w.PlayUntilStarted();
+  for (int step = 0; step < 6; ++step) {
+    SCOPED_TRACE(step);
+    ExpectHandBesideTile(w, kCells[step][0], kCells[step][1]);
+    w.Tap(kCells[step][0], kCells[step][1]);
+    if (step % 2 == 1) w.Step(1.25f);
+  }
+}
+
+TEST(Tutorial, TheHandStandsBesideATileInEveryPartOfAFullBoard) {
+  // The full board: every cell taken, so the hand comes from below and stays off the tile it
+  // points at, whichever corner, edge or middle tile that is.
+  GameWorld w = GameWorld::WithRecord(Record(leveltext::RandomBlock(1, 1, 11, 12), 60, 500), {.level = 2});
+  w.PlayUntilStarted();
+  game::Board& b = *w.board();
+  b.objTutorial->SetActive(true);
+  game::Hand* hand = b.objHand->GetComponent<game::Hand>();
+  for (auto [x, y] : std::vector<std::pair<int, int>>{{1, 1}, {11, 1}, {1, 12}, {11, 12}, {6, 6}, {1, 6}, {11, 7}, {6, 1}, {6, 12}}) {
+    hand->SetPostion(b.GetPoints(x, y) + eng::Vec3(-0.02f, 0.04f, 0));
+    ExpectHandBesideTile(w, x, y);
+  }
+}
+
+TEST(Tutorial, TheHandPointsDownFromAboveWhenTheCellBelowIsTaken) {
+  GameWorld w = FirstLevel();
+  w.PlayUntilStarted();
+  const game::Board& b = *w.board();
+  const game::Hand* hand = b.objHand->GetComponent<game::Hand>();
+  // Step 0 is (5, 7) with (5, 6) free below; step 2 is (4, 6) with the tile (4, 5) below.
+  EXPECT_FALSE(hand->PointsDown());
+  EXPECT_LT(HandBox(b).y + HandBox(b).h, TileBox(b, 5, 7).y + 1e-4f);
+  w.Tap(5, 7);
+  w.Tap(6, 7);
+  w.Step(1.25f);
+  EXPECT_TRUE(hand->PointsDown());
+  EXPECT_GT(HandBox(b).y, TileBox(b, 4, 6).y + TileBox(b, 4, 6).h - 1e-4f);
+}
+
+TEST(Tutorial, TheRuleLineShowsAboveTheBoardOnTheGuidedLevelOnly) {
+  {
+    GameWorld w = FirstLevel();
+    w.PlayUntilStarted();
+    eng::GameObject* line = eng::GameObject::FindByName("objTutorialRule");
+    ASSERT_TRUE(line);
+    EXPECT_TRUE(line->activeInHierarchy());
+    const auto* text = line->GetComponent<eng::Text>();
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->text, "Tap two matching tiles that a line with at most two turns can join");
+    EXPECT_GE(text->fontSize, 28) << "readable";
+    // Its canvas box against every guided tile's, through the whole guided play.
+    const eng::Camera* cam = eng::Camera::main();
+    const eng::RectTransform* rt = eng::RectTransform::Of(line);
+    auto lineBox = [&] {
+      const eng::Vec3 c = line->transform().position();
+      return eng::Rect{c.x - rt->sizeDelta.x / 2, c.y - rt->sizeDelta.y / 2, rt->sizeDelta.x, rt->sizeDelta.y};
+    };
+    auto canvasBox = [&](const eng::Rect& r) {
+      const eng::Vec2 lo = eng::Canvas::WorldToCanvasPoint(*cam, {r.x, r.y, 0});
+      const eng::Vec2 hi = eng::Canvas::WorldToCanvasPoint(*cam, {r.x + r.w, r.y + r.h, 0});
+      return eng::Rect{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+    };
+    auto tileBox = [&](int x, int y) { return canvasBox(TileBox(*w.board(), x, y)); };
+    for (int step = 0; step < 6; ++step) {
+      for (const auto& c : kCells) EXPECT_FALSE(Overlap(lineBox(), tileBox(c[0], c[1]), 0)) << step;
+      EXPECT_FALSE(Overlap(lineBox(), canvasBox(HandBox(*w.board())), 0)) << "the hand stays off it";
+      w.Tap(kCells[step][0], kCells[step][1]);
+      if (step % 2 == 1) w.Step(1.25f);
+    }
+    EXPECT_TRUE(line->activeInHierarchy()) << "stays for the free fourth pair";
+  }
+  GameWorld w = GameWorld::WithRecord(Record({Cell(5, 5, 7), Cell(6, 5, 7)}));
+  w.PlayUntilStarted();
+  eng::GameObject* line = eng::GameObject::FindByName("objTutorialRule");
+  EXPECT_TRUE(!line || !line->activeInHierarchy()) << "not on other levels";
 }
