@@ -9,6 +9,8 @@
   if (params.get('skin')) args.push('--skin', params.get('skin'));
   if (params.get('script')) args.push('--script', '/tmp/page-script.txt');
   if (params.has('fps')) args.push('--fps');
+  if (params.has('autoplay')) args.push('--autoplay');
+  if (params.has('campaign')) args.push('--campaign');
   if (params.get('levelfile')) args.push('--level-file', '/tmp/page-level.json');
 
   var canvas = document.getElementById('canvas');
@@ -16,28 +18,58 @@
   var fill = document.getElementById('fill');
   var loading = document.getElementById('loading');
 
-  // Writes to /data live in memory until synced; syncs never overlap, and one asked for while
-  // another runs follows it, so the last write always reaches IndexedDB.
-  var storage = { requested: 0, done: 0, failed: 0, running: false, again: false };
-  function syncStorage() {
-    storage.requested++;
-    if (storage.running) { storage.again = true; return; }
+  // Writes to /data live in memory until synced. The game waits in every SQLite sync until a
+  // write to IndexedDB that began after it finishes (callback(true)); syncs never overlap, one
+  // asked for while another runs follows it, and a write IndexedDB fails three times over is
+  // reported to the waiting game as a failed sync.
+  var storage = { requested: 0, done: 0, failed: 0, running: false, tries: 0, waiting: [] };
+  function syncStorage(callback) {
+    var want = ++storage.requested;
+    if (callback) storage.waiting.push({ want: want, callback: callback });
+    if (!storage.running) runSync();
+  }
+  function runSync() {
     storage.running = true;
     var upTo = storage.requested;
     FS.syncfs(false, function (err) {
       storage.running = false;
+      var ready;
       if (err) {
-        // A file SQLite removed while the sync ran (a journal) fails it; the next one succeeds.
         storage.failed++;
-        storage.again = true;
+        if (++storage.tries >= 3) {
+          console.warn('tilelink: the record could not be written to IndexedDB: ' + err);
+          storage.tries = 0;
+          ready = storage.waiting.map(function (w) { return [w, false]; });
+          storage.waiting = [];
+          finish(ready);
+          return;
+        }
       } else {
+        storage.tries = 0;
         storage.done = upTo;
       }
-      if (storage.again) { storage.again = false; storage.requested--; syncStorage(); }
+      ready = storage.waiting.filter(function (w) { return w.want <= storage.done; })
+        .map(function (w) { return [w, true]; });
+      storage.waiting = storage.waiting.filter(function (w) { return w.want > storage.done; });
+      if (storage.done < storage.requested) runSync();
+      finish(ready);
+    });
+  }
+  // The waiting game resumes last: it may sync again at once. A game that slept before its frame
+  // loop began hands the page over to that loop by throwing 'unwind', as its start does.
+  function finish(ready) {
+    ready.forEach(function (r) {
+      try {
+        r[0].callback(r[1]);
+      } catch (e) {
+        if (e !== 'unwind') throw e;
+      }
     });
   }
 
-  var stats = { started: performance.now(), firstFrameMs: 0, frames: 0, work: [] };
+  // Times are from the page's navigation start (performance.now()); firstFrameMs from this script.
+  var stats = { started: performance.now(), firstFrameMs: 0, frames: 0, work: [], marks: {} };
+  function mark(name) { if (!(name in stats.marks)) stats.marks[name] = performance.now(); }
   var frameStart = 0;
 
   var Module = {
@@ -49,6 +81,7 @@
     print: function (text) { console.log(text); },
     printErr: function (text) { console.warn(text); },
     preRun: [function () {
+      mark('preRun');
       FS.mkdir('/data');
       FS.mount(IDBFS, {}, '/data');
       if (params.get('script')) FS.writeFile('/tmp/page-script.txt', params.get('script'));
@@ -65,19 +98,22 @@
       Module.addRunDependency('tilelink-record');
       FS.syncfs(true, function (err) {
         if (err) console.warn('tilelink: the saved record could not be read: ' + err);
+        mark('recordRead');
         Module.removeRunDependency('tilelink-record');
       });
     }],
+    onRuntimeInitialized: function () { mark('main'); },
     setStatus: function (text) {
       var m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || '');
       if (m) fill.style.width = (100 * Number(m[1]) / Number(m[2])).toFixed(1) + '%';
       if (text) statusText.textContent = text.replace(/\s*\(.*\)$/, '') || 'Loading…';
     },
-    preMainLoop: function () { frameStart = performance.now(); },
+    preMainLoop: function () { frameStart = performance.now(); mark('loop'); },
     postMainLoop: function () {
       var now = performance.now();
       if (stats.frames === 0) {
         stats.firstFrameMs = now - stats.started;
+        mark('firstFrame');
         loading.style.display = 'none';
       }
       stats.frames++;
@@ -107,7 +143,7 @@
 
   // Leaving the page or hiding it: whatever is in memory goes to IndexedDB.
   document.addEventListener('visibilitychange', function () {
-    if (document.visibilityState === 'hidden' && window.FS && storage.done < storage.requested) syncStorage();
+    if (document.visibilityState === 'hidden' && window.FS && !storage.running) syncStorage();
   });
 
   if ('serviceWorker' in navigator && location.protocol !== 'file:' && !params.has('nosw')) {

@@ -5,8 +5,10 @@
 // the browser's back button are the back key; the won level and the opened next one are in
 // IndexedDB and still there after a reload; the service worker keeps the files; no console error. Prints the first frame's time and
 // the frames' work (p50, p95), and saves screenshots of the menu, the level and the win.
+import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
+import os from 'node:os';
 import path from 'node:path';
 import { chromium } from 'playwright-core';
 
@@ -32,6 +34,21 @@ if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');  // Chr
 const browser = await chromium.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium', args });
 const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3,
                                            hasTouch: true, isMobile: true });
+// Each animation frame in which the game drew anything (WebGL or a 2D canvas): a frame the game
+// skips leaves the canvas as it was and draws nothing.
+const countPresents = () => {
+  const d = (window.tilelinkPresents = { frames: 0, drawn: 0, drew: false });
+  const protos = [window.WebGLRenderingContext, window.WebGL2RenderingContext, window.CanvasRenderingContext2D];
+  for (const proto of protos.filter(Boolean).map((c) => c.prototype)) {
+    for (const name of ['drawElements', 'drawArrays', 'clear', 'putImageData', 'drawImage']) {
+      const f = proto[name];
+      if (typeof f === 'function') proto[name] = function (...a) { d.drew = true; return f.apply(this, a); };
+    }
+  }
+  const tick = () => { d.frames++; if (d.drew) d.drawn++; d.drew = false; requestAnimationFrame(tick); };
+  requestAnimationFrame(tick);
+};
+await context.addInitScript(countPresents);
 const page = await context.newPage();
 const errors = [];
 const lines = [];
@@ -73,7 +90,15 @@ async function recordSaved() {
 await page.goto(`${origin}/?nosw&script=${encodeURIComponent('4.0 dump\n')}`);
 await framesAtLeast(1);
 const stats0 = await page.evaluate(() => ({ first: Module.tilelinkStats.firstFrameMs, w: Module.canvas.width,
-                                            h: Module.canvas.height }));
+                                            h: Module.canvas.height, marks: Module.tilelinkStats.marks }));
+// Where the first frame's time goes, from the navigation's start: each file's download, and the
+// page's steps (the runtime and the record ready, main, the first frame's start and end).
+const loads = await page.evaluate(() => performance.getEntriesByType('resource').concat(
+  performance.getEntriesByType('navigation')).map((e) => [e.name.replace(/^.*\//, '').replace(/\?.*$/, '') || 'page',
+                                                         e.startTime, e.responseEnd]));
+console.log('first frame timeline (ms from navigation): ' +
+            loads.map(([n, a, b]) => `${n} ${a.toFixed(0)}-${b.toFixed(0)}`).join(', ') + '; ' +
+            Object.entries(stats0.marks).map(([k, v]) => `${k} ${v.toFixed(0)}`).join(', '));
 check(stats0.w === 1170 && stats0.h === 2532, `the canvas is the screen in device pixels (${stats0.w} x ${stats0.h})`);
 const menuDeadline = Date.now() + 60000;
 let menu = null;
@@ -83,6 +108,14 @@ while (!menu && Date.now() < menuDeadline) {
 }
 check(menu && menu.widgets.some((w) => w.text === 'Play'), 'the main menu shows its Play button');
 await shot('menu');
+// The menu standing still: frames presented a second, over three seconds.
+await page.waitForTimeout(2000);
+const idle0 = await page.evaluate(() => ({ ...window.tilelinkPresents, t: performance.now() }));
+await page.waitForTimeout(3000);
+const idle1 = await page.evaluate(() => ({ ...window.tilelinkPresents, t: performance.now() }));
+const idleRate = (idle1.drawn - idle0.drawn) / ((idle1.t - idle0.t) / 1000);
+console.log(`idle main menu: ${idleRate.toFixed(1)} frames presented a second ` +
+            `(${idle1.frames - idle0.frames} animation frames)`);
 
 // The four-tile level won by touch taps: the points of the level's script, in the game's
 // 1080 x 1920 picture, which fits the portrait screen's width and is centred in its height.
@@ -133,7 +166,8 @@ await framesAtLeast(1);
 check(await recordHas('LevelState_002') && await recordHas('LevelState_003'), 'the record survives a reload');
 
 const pct = (p) => (work.length ? work[Math.min(work.length - 1, Math.floor(work.length * p))].toFixed(1) : 'n/a');
-console.log(`first frame ${stats0.first.toFixed(0)} ms after the page started; frame work p50 ${pct(0.5)} ms, ` +
+console.log(`first frame ${stats0.marks.firstFrame.toFixed(0)} ms after the page started loading ` +
+            `(${stats0.first.toFixed(0)} ms after its script); frame work p50 ${pct(0.5)} ms, ` +
             `p95 ${pct(0.95)} ms over ${work.length} frames (software WebGL)`);
 
 // The service worker installs and keeps the game's files.
@@ -145,6 +179,85 @@ const cached = await page.evaluate(async () => {
   return (await cache.keys()).length;
 });
 check(cached >= 7, `the service worker keeps the game's files (${cached})`);
+
+// A close in the middle of a campaign: the bot prints a won level once the game holds it as
+// kept, and the page is killed at that very moment (the line's print holds the page's thread
+// while the renderer is killed). Every level printed as won must be in the record that
+// IndexedDB gives back: its stars, best score and the next level opened.
+async function killedCampaign(wins) {
+  const ctx = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3,
+                                         hasTouch: true, isMobile: true });
+  await ctx.addInitScript((n) => {
+    const log = console.log.bind(console);
+    let seen = 0;
+    console.log = (...a) => {
+      log(...a);
+      const text = String(a[0]);
+      if (text.startsWith('{"level"') && text.includes('"result":"win"') && ++seen >= n) {
+        const until = performance.now() + 10000;
+        while (performance.now() < until) { /* held until the renderer is killed */ }
+      }
+    };
+  }, wins);
+  const p = await ctx.newPage();
+  const won = [];
+  let reached;
+  const enough = new Promise((resolve) => { reached = resolve; });
+  p.on('console', (m) => {
+    const text = m.text();
+    if (m.type() === 'error') errors.push(text);
+    if (!text.startsWith('{"level"')) return;
+    const r = JSON.parse(text);
+    if (r.result === 'win') won.push(r);
+    if (won.length >= wins) reached();
+  });
+  p.on('pageerror', (e) => errors.push(String(e)));
+  p.on('crash', () => {});
+  await p.goto(`${origin}/?nosw&autoplay&campaign&seed=3`);
+  await Promise.race([enough, new Promise((resolve) => setTimeout(resolve, 240000))]);
+  const cdp = await browser.newBrowserCDPSession();
+  // The held page's renderer is the one spending the processor's time.
+  const cpu = async () => new Map((await cdp.send('SystemInfo.getProcessInfo')).processInfo
+    .filter((q) => q.type === 'renderer').map((q) => [q.id, q.cpuTime]));
+  const before = await cpu();
+  await new Promise((resolve) => setTimeout(resolve, 500));
+  const after = await cpu();
+  const busiest = [...after].map(([id, t]) => [id, t - (before.get(id) || 0)]).sort((a, b) => b[1] - a[1])[0];
+  if (busiest) process.kill(busiest[0], 'SIGKILL');
+  await cdp.detach();
+  // The record as IndexedDB kept it, read by a fresh page before the game changes it.
+  const q = await ctx.newPage();
+  await q.goto(`${origin}/?nosw`);
+  await q.waitForFunction(() => window.Module && Module.tilelinkStats.frames >= 1, null, { timeout: 60000 });
+  const files = await q.evaluate(() => FS.readdir('/data').filter((f) => /^prefs\.db(-wal)?$/.test(f))
+    .map((f) => [f, Array.from(FS.readFile('/data/' + f))]));
+  await ctx.close();
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'tilelink-record-'));
+  for (const [name, bytes] of files) fs.writeFileSync(path.join(dir, name), Buffer.from(bytes));
+  const lost = execFileSync('python3', ['-c', `
+import json, sqlite3, sys
+db = sqlite3.connect(sys.argv[1])
+def get(key):
+    row = db.execute("select ival from prefs where key = ?", (key,)).fetchone()
+    return None if row is None else row[0]
+bad = []
+for r in json.loads(sys.argv[2]):
+    chapter, level = map(int, r["level"].split(":"))
+    n = level + 120 * (chapter - 1)
+    stars, best, opened = get("LevelState_%03d" % n), get("LevelBestScore_%03d" % n), get("LevelState_%03d" % (n + 1))
+    if stars is None or stars < r["stars"] or best is None or best < r["score"] or opened is None or opened < 0:
+        bad.append("%s(stars %s best %s next %s)" % (r["level"], stars, best, opened))
+print(" ".join(bad))
+`, path.join(dir, 'prefs.db'), JSON.stringify(won)], { encoding: 'utf8' }).trim();
+  fs.rmSync(dir, { recursive: true, force: true });
+  return { won, lost };
+}
+const campaignStart = Date.now();
+const killed = await killedCampaign(2);
+check(killed.won.length >= 2 && killed.lost === '',
+      `a page killed as the bot reports its second won level keeps every reported level ` +
+      `(${killed.won.map((r) => r.level).join(' ')}${killed.lost ? '; lost ' + killed.lost : ''}; ` +
+      `${((Date.now() - campaignStart) / 1000).toFixed(0)} s)`);
 
 check(errors.length === 0, `no console error${errors.length ? ': ' + errors.join(' | ') : ''}`);
 await browser.close();

@@ -1,11 +1,14 @@
 // The browser build keeps the player record in a folder mounted from IndexedDB (the page mounts
 // it before main). Files there live in memory until the folder is synced, so every time SQLite
-// makes a write durable (xSync, at each commit) the folder is synced to IndexedDB. The default
-// VFS is wrapped for that before anything opens a database.
+// makes a write durable (xSync, at each commit) the folder is written to IndexedDB, and the sync
+// returns only once that write has finished: SQLite's ordering of syncs then holds for what
+// IndexedDB keeps, and a commit is kept when it returns. A write that IndexedDB refuses is a
+// failed sync, so the commit fails instead of being reported as kept. The default VFS is
+// wrapped for that before anything opens a database.
 
 #include <sqlite3.h>
 
-extern "C" void tilelink_sync_storage(void);  // web/native/library_tilelink.js
+extern "C" int tilelink_sync_storage(void);  // web/native/library_tilelink.js
 
 namespace {
 
@@ -28,8 +31,8 @@ int Write(sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
 int Truncate(sqlite3_file* f, sqlite3_int64 s) { return Inner(f)->pMethods->xTruncate(Inner(f), s); }
 int Sync(sqlite3_file* f, int flags) {
   const int rc = Inner(f)->pMethods->xSync(Inner(f), flags);
-  if (rc == SQLITE_OK) tilelink_sync_storage();
-  return rc;
+  if (rc != SQLITE_OK) return rc;
+  return tilelink_sync_storage() ? SQLITE_OK : SQLITE_IOERR_FSYNC;
 }
 int FileSize(sqlite3_file* f, sqlite3_int64* s) { return Inner(f)->pMethods->xFileSize(Inner(f), s); }
 int Lock(sqlite3_file* f, int l) { return Inner(f)->pMethods->xLock(Inner(f), l); }
