@@ -1,14 +1,18 @@
-// The link line: glowing segments along the route of a matched pair, under a solid stroke that
-// keeps inside the board's free area, clear of the HUD.
+// The board's feedback: the link line (glowing segments along the route of a matched pair,
+// under a solid stroke that keeps inside the board's free area, clear of the HUD), the praise of
+// a combo at the pair and the flourish of a three-star win.
 
 #include "board/Board.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Sprites.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/RectTransform.h"
 #include "game/GameScene.h"
 #include "game/GameSceneParts.h"
+#include "hud/GameUI.h"
 #include "screens/GameWH.h"
+#include "tiles/BoardPraise.h"
 #include "tiles/DrawLine.h"
 
 namespace game {
@@ -52,6 +56,27 @@ void BuildLinkLine(Board& board) {
   line->strokeLayer = "UI";
   line->strokeOrder = kEffectOrder - 2;  // under the sparks, over every tile
   line->clearArea = FreeAreaInWorld;
+
+  eng::GameObject* canvas = eng::GameObject::FindByName("Canvas");
+  if (!canvas) return;
+  eng::GameObject* praiseGo = eng::GameObject::Create("BoardPraise", canvas);
+  eng::RectTransform::Of(praiseGo)->Stretch();
+  BoardPraise* praise = praiseGo->AddComponent<BoardPraise>();
+  praise->m_board = &board;
+  praise->spStar = eng::Sprites::Load("Sprites/UI/star_gold");
+  praise->spGlow = eng::Sprites::Load("Sprites/UI/giftbox_glow");
+  praise->starCount = [] { return GameUI::Instance() ? GameUI::Instance()->GetStartCount() : 0; };
+  const eng::Ref<Board> owner = &board;
+  const eng::Ref<BoardPraise> shown = praise;
+  line->linked = [owner, shown](const std::vector<Point>& path) {
+    if (!owner || !shown || path.size() < 2) return;
+    // The line is drawn as the pair links, just before the board counts the link in its combo.
+    const int combo = owner->nComboCount + 1;
+    const Point a = path.front(), b = path.back();
+    const eng::Vec3 mid = (owner->GetPoints(a._x, a._y) + owner->GetPoints(b._x, b._y)) * 0.5f;
+    const eng::Vec2 tap = GameWH::TapPoint(mid);  // canvas, origin top-left
+    shown->ShowCombo(combo, {tap.x, eng::RenderSystem::kReferenceHeight - tap.y});
+  };
 }
 
 }  // namespace game

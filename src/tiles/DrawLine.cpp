@@ -52,6 +52,7 @@ void DrawLine::DrawLineByPoint(const std::vector<Point>& lsPt) {
   }
   eng::Destroy(group, kLineSeconds);
   DrawStroke(lsPt);
+  if (linked) linked(lsPt);
 }
 
 std::vector<eng::Vec3> DrawLine::StrokePoints(const std::vector<Point>& lsPt) const {

@@ -34,6 +34,8 @@ class DrawLine : public eng::Component {
   int strokeOrder = 0;
   // The world rectangle the stroke keeps inside; none: anywhere.
   std::function<eng::Rect()> clearArea;
+  // Told of every line drawn (the praise of a combo hangs on it).
+  std::function<void(const std::vector<Point>&)> linked;
 
   static constexpr float kStrokeDrawSeconds = 0.12f;  // from the first tile to the second
   static constexpr float kStrokeFadeFrom = 0.65f;     // then fades out until the line is gone

@@ -1,0 +1,68 @@
+#pragma once
+// Praise over the board, on the HUD's canvas: a combo shows a short word at the linked pair
+// ("Combo ×3") that pops in, rises and fades, bigger and warmer for bigger combos; a win with
+// all three stars gets a flourish of its own (three big stars thrown out from the middle of
+// the board and "Perfect!") in the pause before the win dialog opens. Everything runs on the
+// scene clock and is gone within its second.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+
+namespace game {
+
+class Board;
+
+class BoardPraise : public eng::Component {
+ public:
+  eng::Ref<Board> m_board;  // whose win is watched
+  eng::Sprite spStar;       // the flourish's star
+  eng::Sprite spGlow;       // the rays turning behind the flourish
+  // The star count the win earned (the HUD's); unset: no flourish.
+  std::function<int()> starCount;
+
+  static constexpr float kComboSeconds = 0.9f;
+  // The flourish starts as the win sound plays (0.6 s into the win) and ends before the
+  // dialog opens 1 s later.
+  static constexpr float kFlourishDelay = 0.6f;
+  static constexpr float kFlourishSeconds = 0.9f;
+
+  static BoardPraise* Instance() { return _instance.Get(); }
+
+  // The text a combo of n shows, and its size in canvas units.
+  static std::string ComboText(int n);
+  static float ComboFontSize(int n);
+  static eng::Color ComboColour(int n);
+
+  // Shows combo n at a canvas point (origin bottom-left); combos under 2 show nothing.
+  void ShowCombo(int n, eng::Vec2 canvasAt);
+
+  void Awake() override { _instance = this; }
+  void Update() override;
+
+ private:
+  enum class Kind { Combo, Star, Word, Glow };
+  struct Item {
+    eng::Ref<eng::GameObject> go;
+    Kind kind = Kind::Combo;
+    float age = 0, delay = 0, life = 1;
+    eng::Vec2 from{}, to{};
+    float size = 1;
+  };
+  void StartFlourish();
+  void Lay(Item& item) const;
+  eng::GameObject* MakeText(const char* name, const std::string& s, float fontSize, eng::Color colour, eng::Vec2 at);
+
+  std::vector<Item> items_;
+  bool blWinSeen_ = false;
+  float flWinAge_ = -1;  // seconds since the win began; below 0 before it
+
+  static inline eng::Ref<BoardPraise> _instance;
+};
+
+}  // namespace game
