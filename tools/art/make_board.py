@@ -133,9 +133,18 @@ def open_card(skin, n):
 
 
 def shape_card(skin, kind):
+    """A cut gem set on the tile: on a jade-framed ivory face with a gold bezel (mahjong) or on a
+    warm halo of its own colour with a silver bezel (fruit)."""
     img = tb.body(skin)
     cx, cy = face_center()
-    pc.shape(img, kind, cx, cy, 40)
+    if skin == "mahjong":
+        tb.inset_frame(img, 9, 10, "#2f9f72", width=2.0, alpha=0.6)
+        tb.inset_frame(img, 13, 7, "#c9a23a", width=1.2, alpha=0.5)
+        pc.gem(img, kind, cx, cy, 36, mount="gold")
+    else:
+        halo = np.clip(1 - np.hypot(*[g - c for g, c in zip(grid(W, H), (cx, cy))]) / 58, 0, 1) ** 1.5
+        paint(img, halo * tb.face_mask(), C(pc.SHAPE_COLOURS[kind][0]), 0.35)
+        pc.gem(img, kind, cx, cy, 37, mount="silver")
     return img
 
 
@@ -192,10 +201,8 @@ def stone_block(seed=98):
 def shape_stone(kind):
     img = stone_block(seed={"circle": 103, "square": 104, "hexagon": 105, "triangle": 106}[kind])
     cx, cy = face_center()
-    m = pc.shape_mask(W, H, kind, cx, cy, 34)
-    pc.carve(img, m, depth=4, alpha=0.55)
-    # A faint coloured tint in the slot hints which card it takes.
-    paint(img, m, C(pc.SHAPE_COLOURS[kind][1]), 0.28)
+    # The empty setting of the gem this stone takes, glowing faintly in that gem's colour.
+    pc.socket(img, kind, cx, cy, 32)
     return img
 
 

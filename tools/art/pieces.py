@@ -5,7 +5,7 @@ import math
 import numpy as np
 
 from gfx import (SANS_BOLD, C, blur, cov, emboss, grid, light, m_circle, m_glyph_fit, m_poly, m_rrect,
-                 mix, outline_mask, paint, sd_circle, sd_ellipse, sd_rrect, sd_segment, shift, stops_field)
+                 mix, outline_mask, paint, sd_circle, sd_ellipse, sd_rrect, sd_segment, shift, stops_field, vgrad)
 
 GOLD = dict(hi="#fff6b8", mid="#f5c22a", lo="#b9780a", line="#7a4a06")
 SILVER = dict(hi="#ffffff", mid="#c8d0db", lo="#7c8797", line="#4a5363")
@@ -229,3 +229,100 @@ def number_mask(w, h, n, box):
 
 __all__ = ["GOLD", "SILVER", "metal", "glossy", "key", "shape", "shape_mask", "chain", "padlock", "stone_field",
            "carve", "number_mask", "mix"]
+
+
+# ---------------------------------------------------------------- cut gems (shape cards and their sockets)
+
+
+def _shape_geometry(kind, cx, cy, r):
+    """The corner angles (degrees, screen y down) and the centre of a shape's facets."""
+    if kind == "circle":
+        return [i * 30.0 - 90 for i in range(12)], (cx, cy)
+    if kind == "square":
+        return [-135.0, -45.0, 45.0, 135.0], (cx, cy)
+    if kind == "hexagon":
+        return [60.0 * k - 90 for k in range(6)], (cx, cy)
+    if kind == "triangle":
+        rr = r * 1.18
+        return [-90.0, 30.0, 150.0], (cx, cy + rr * 0.16)
+    raise ValueError(kind)
+
+
+def facet_light(w, h, kind, cx, cy, r):
+    """-1..1 per pixel: how much each facet of the cut gem faces the light (from the upper left)."""
+    corners, (fx, fy) = _shape_geometry(kind, cx, cy, r)
+    x, y = grid(w, h)
+    ang = np.degrees(np.arctan2(y - fy, x - fx))
+    out = np.zeros((h, w), np.float32)
+    n = len(corners)
+    lx, ly = -0.55, -0.83  # towards the light
+    for i in range(n):
+        a0 = corners[i]
+        span = (corners[(i + 1) % n] - a0) % 360 or 360
+        mid = math.radians(a0 + span / 2)
+        facing = math.cos(mid) * lx + math.sin(mid) * ly
+        inside = np.mod(ang - a0, 360) < span
+        out = np.where(inside, facing, out)
+    return out
+
+
+def gem(img, kind, cx, cy, r, mount="gold"):
+    """A cut gem of the shape in its colour, set in a metal bezel: crown facets lit from the upper
+    left around a flat table, a dark girdle line, a glint and a sparkle."""
+    w, h = img.shape[1], img.shape[0]
+    top, bottom, line = SHAPE_COLOURS[kind]
+    outer = shape_mask(w, h, kind, cx, cy, r + 6)
+    body = shape_mask(w, h, kind, cx, cy, r)
+    table = shape_mask(w, h, kind, cx, cy - r * 0.06, r * 0.52)
+    # Shadow, then the bezel.
+    paint(img, blur(shift(outer, 0, 4), 3.0), C("#2a1a08"), 0.35)
+    pal = GOLD if mount == "gold" else SILVER
+    metal(img, outer, pal, cy - r - 6, cy + r + 6, outline=1.6, bevel=2.0)
+    paint(img, np.clip(outline_mask(body, 1.4) - body, 0, 1), C(line))
+    # Crown facets: each turned a little more or less towards the light.
+    f = facet_light(w, h, kind, cx, cy, r)
+    dark, mid, hi = C(line), C(bottom), C(top)
+    t = np.clip(0.5 + 0.5 * f, 0, 1)[..., None]
+    field = np.where(t < 0.5, mix(dark, mid, np.clip(t * 2, 0, 1)), mix(mid, hi, np.clip(t * 2 - 1, 0, 1)))
+    paint(img, body, field)
+    # Facet edges: thin light lines from the table's corners to the girdle.
+    edges = np.clip(np.abs(blur(f, 0.7) - f) * 5, 0, 1) * body * (1 - table)
+    paint(img, edges, C("#ffffff"), 0.35)
+    # The table: flat, lighter, with a soft inner gradient.
+    paint(img, table, vgrad(w, h, cy - r * 0.6, cy + r * 0.5, mix(hi, C("#ffffff"), 0.35), mid))
+    paint(img, np.clip(outline_mask(table, 1.0) - table, 0, 1), mix(hi, C("#ffffff"), 0.6), 0.8)
+    # Glint across the upper left and a four-point sparkle.
+    x, y = grid(w, h)
+    glint = np.clip(1 - np.abs((x - cx) + (y - cy) + r * 0.55) / (r * 0.16), 0, 1) * table
+    paint(img, glint, C("#ffffff"), 0.55)
+    sx, sy = cx - r * 0.42, cy - r * 0.5
+    paint(img, m_poly(w, h, _star4(sx, sy, r * 0.34, r * 0.07)), C("#ffffff"), 0.95)
+    return img
+
+
+def _star4(cx, cy, ro, ri):
+    pts = []
+    for k in range(8):
+        a = math.radians(45 * k - 90)
+        rad = ro if k % 2 == 0 else ri
+        pts.append((cx + rad * math.cos(a), cy + rad * math.sin(a)))
+    return pts
+
+
+def socket(img, kind, cx, cy, r):
+    """The empty setting a gem of this shape fits: a carved hollow with a gold inlay rim and a
+    faint glow of the gem's colour at its bottom."""
+    w, h = img.shape[1], img.shape[0]
+    top, bottom, line = SHAPE_COLOURS[kind]
+    rim = shape_mask(w, h, kind, cx, cy, r + 6)
+    hollow = shape_mask(w, h, kind, cx, cy, r)
+    paint(img, blur(shift(rim, 0, 2), 1.5), C("#000000"), 0.3)
+    metal(img, rim, GOLD, cy - r - 6, cy + r + 6, outline=1.4, bevel=1.8)
+    # The hollow: dark at its upper edge (the wall in shade), lit by the colour below.
+    paint(img, hollow, vgrad(w, h, cy - r, cy + r, C("#2b2723"), C("#4a443d")))
+    inner = blur(shape_mask(w, h, kind, cx, cy + r * 0.12, r * 0.7), r * 0.18)
+    paint(img, inner * hollow, C(bottom), 0.55)
+    paint(img, blur(shape_mask(w, h, kind, cx, cy + r * 0.2, r * 0.35), r * 0.15) * hollow, C(top), 0.5)
+    wall = np.clip(hollow - shift(hollow, 0, 5), 0, 1)
+    paint(img, wall, C("#000000"), 0.45)
+    return img
