@@ -52,6 +52,20 @@ void IdlePulse::Begin() {
               .SetLoops(-1, eng::LoopType::Yoyo);
 }
 
+std::string TimesFace::Shown() const {
+  const eng::Text* from = source.Get();
+  if (!from || from->text.empty()) return "";
+  return dlgkit::Times(from->text) + suffix;
+}
+
+void TimesFace::LateUpdate() {
+  eng::Text* to = face.Get();
+  if (!to) return;
+  if (const eng::Text* from = source.Get()) to->color = from->color;  // fades with its value
+  std::string shown = Shown();
+  if (to->text != shown) to->text = std::move(shown);
+}
+
 }  // namespace game
 
 namespace game::dlgkit {
@@ -223,6 +237,55 @@ void ResumeMusic() {
 }
 
 std::string Count(int n) { return "*" + std::to_string(n); }
+
+std::string Times(const std::string& kept) {
+  if (kept.empty() || kept[0] != '*') return kept;
+  return "\u00D7" + kept.substr(1);
+}
+
+eng::Text* ShowTimes(eng::Text* value, const std::string& suffix) {
+  if (!value) return nullptr;
+  GameObject* go = value->gameObject();
+  if (auto* done = go->GetComponent<TimesFace>()) return done->face.Get();
+  GameObject* child = GameObject::Create("times", go);
+  eng::RectTransform::Of(child)->Stretch();
+  auto* face = child->AddComponent<eng::Text>();
+  face->font = value->font;
+  face->boldFont = value->boldFont;
+  face->fontStyle = value->fontStyle;
+  face->fontSize = value->fontSize;
+  face->color = value->color;
+  face->alignment = value->alignment;
+  face->horizontalOverflow = value->horizontalOverflow;
+  face->verticalOverflow = value->verticalOverflow;
+  face->bestFit = value->bestFit;
+  face->minSize = value->minSize;
+  face->maxSize = value->maxSize;
+  face->outlineWidth = value->outlineWidth;
+  face->outlineColor = value->outlineColor;
+  face->shadowOffset = value->shadowOffset;
+  face->shadowColor = value->shadowColor;
+  face->raycastTarget = false;
+  value->SetEnabled(false);
+  auto* mirror = go->AddComponent<TimesFace>();
+  mirror->source = value;
+  mirror->face = face;
+  mirror->suffix = suffix;
+  face->text = mirror->Shown();
+  return face;
+}
+
+eng::Image* CountIcon(eng::Text* value, const eng::Sprite& icon, Vec2 size, float gap) {
+  if (!value) return nullptr;
+  GameObject* pic = GameObject::Create("icon", value->gameObject());
+  eng::RectTransform* rt = eng::RectTransform::Of(pic);
+  rt->SetAnchors({0, 0.5f}, {0, 0.5f});
+  rt->anchoredPosition = {-gap - size.x / 2, 0};
+  rt->sizeDelta = size;
+  auto* img = pic->AddComponent<eng::Image>(icon);
+  img->raycastTarget = false;
+  return img;
+}
 
 std::string MinSec(int seconds) {
   if (seconds < 0) seconds = 0;

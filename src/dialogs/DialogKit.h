@@ -44,6 +44,17 @@ class SlideGuard : public eng::Component {
   void Update() override;
 };
 
+// Draws a count the game keeps as "*N" the way a player reads it, "×N": the value text stops
+// drawing and its child "times" draws the same text with the sign, kept in step every frame,
+// so whatever writes the value needs to know nothing of it.
+class TimesFace : public eng::Component {
+ public:
+  eng::Ref<eng::Text> source, face;
+  std::string suffix;  // said after a count ("×20 coins"); nothing while the value is empty
+  void LateUpdate() override;
+  std::string Shown() const;
+};
+
 namespace dlgkit {
 
 // The canvas the dialogs of a scene live on: above the HUD.
@@ -102,8 +113,15 @@ void SetShown(const eng::Ref<eng::Button>& bt, bool on);
 eng::Text* FindText(eng::GameObject* go, const std::string& name);
 void Play(eAudioType type);
 void ResumeMusic();
-// "*" followed by the number, the way counts are shown.
+// "*" followed by the number, the way counts are kept in the value texts.
 std::string Count(int n);
+// A kept count as shown: "*20" becomes "×20"; any other text is shown as it is.
+std::string Times(const std::string& kept);
+// Gives the value text its TimesFace; returns the face that draws (none without a value).
+eng::Text* ShowTimes(eng::Text* value, const std::string& suffix = "");
+// A picture of what is counted, of `size`, `gap` units left of the count text's box (so the
+// count should start at its box's left edge).
+eng::Image* CountIcon(eng::Text* value, const eng::Sprite& icon, eng::Vec2 size, float gap = 8);
 // Two-digit fields joined by ":"; negative values read as 0.
 std::string MinSec(int seconds);
 std::string HourMinSec(int seconds);

@@ -98,8 +98,13 @@ void WinDlg::PopBegin() {
   const int score = board ? board->GetScore() : 0;
   dlgkit::SetText(txtScore, std::to_string(score));
   if (record) {
-    dlgkit::SetText(txtBestScore, std::to_string(record->GetBestScore()));
+    const int best = record->GetBestScore();
+    dlgkit::SetText(txtBestScore, std::to_string(best));
     record->SetBestScore(score);
+    // A first score beats the empty best too; "Best 0" would tell the player nothing.
+    const bool blNewBest = score > best;
+    dlgkit::SetShown(txtNewBest ? txtNewBest->gameObject() : nullptr, blNewBest);
+    dlgkit::SetShown(objBest.Get(), !blNewBest);
   }
 
   // 4. The stars (the record keeps the better) and the next level.
@@ -160,6 +165,11 @@ void WinDlg::PopBegin() {
   } else {
     OrvanAdSDK::ShowWinDlgAd0();
   }
+}
+
+bool WinDlg::ShowsNewBest() const {
+  const eng::Text* t = txtNewBest.Get();
+  return t && t->gameObject()->activeSelf();
 }
 
 void WinDlg::PopEnd() { OrvanAdSDK::ShowWinDlgAd1(); }
@@ -340,8 +350,14 @@ WinDlg* BuildWinDlg(GameObject* parent) {
   eng::Text* score = MakeText(d.panel, "txtScore", "0", {0, 60}, {500, 80}, 76, kGold);
   score->outlineWidth = 4;
   dlg->txtScore = score;
-  Ink(d.panel, "lbBest", "Best", {-70, -8}, {160, 50}, 38);
-  dlg->txtBestScore = Ink(d.panel, "txtBestScore", "0", {70, -8}, {220, 50}, 38);
+  GameObject* best = GameObject::Create("objBest", d.panel);
+  Place(best, {0, -8}, {0, 0});
+  Ink(best, "lbBest", "Best", {-70, 0}, {160, 50}, 38);
+  dlg->txtBestScore = Ink(best, "txtBestScore", "0", {70, 0}, {220, 50}, 38);
+  dlg->objBest = best;
+  eng::Text* newBest = MakeText(d.panel, "txtNewBest", "New best!", {0, -8}, {500, 60}, 46, kGold);
+  newBest->gameObject()->SetActive(false);
+  dlg->txtNewBest = newBest;
 
   GameObject* gift = GameObject::Create("gift", d.panel);
   Place(gift, {0, -190}, {0, 0});
@@ -350,13 +366,18 @@ WinDlg* BuildWinDlg(GameObject* parent) {
   GameObject* icon = GameObject::Create("objIcon", gift);
   Place(icon, {0, WinDlg::kIconRestY}, {96, 96});
   icon->AddComponent<eng::Image>(UiArt("coin"))->raycastTarget = false;
-  eng::Text* coins = MakeText(icon, "txtRewardCoinCount", "", {118, 0}, {160, 70}, 56, kGold);
+  // Read as "Gift: (coin) ×20 coins" once the box has opened.
+  eng::Text* said = Ink(icon, "lbGift", "Gift:", {-130, 0}, {160, 70}, 44);
+  said->alignment = eng::Text::Anchor::MiddleRight;
+  eng::Text* coins = MakeText(icon, "txtRewardCoinCount", "", {232, 0}, {340, 70}, 52, kGold);
   coins->alignment = eng::Text::Anchor::MiddleLeft;
+  coins->horizontalOverflow = eng::Text::HorizontalOverflow::Overflow;
+  ShowTimes(coins, " coins");
   dlg->txtRewardCoinCount = coins;
   icon->SetActive(false);
   dlg->objIcon = icon;
 
-  dlg->btDouble = Pulsing(MarkedButton(d.panel, "btDouble", "button_orange", "x2", GameArt("video_mark"), {72, 54},
+  dlg->btDouble = Pulsing(MarkedButton(d.panel, "btDouble", "button_orange", "\u00D72", GameArt("video_mark"), {72, 54},
                                        {-200, -375}, {340, 140}));
   dlg->btNext = Pulsing(MakeButton(d.panel, "btNext", "button_green", "Next", {200, -375}, {340, 140}));
   dlg->spNext = UiArt("button_green");

@@ -23,6 +23,9 @@ class WinDlg : public PopDlgBase {
   eng::Ref<eng::SkeletonAnimation> objGifSpin;  // "open" and "open_idle"
   eng::Ref<eng::GameObject> objIcon;            // the coin rising from the box
   eng::Ref<eng::Text> txtRewardCoinCount;
+  // Said instead of the best score when this game's score beats it.
+  eng::Ref<eng::Text> txtNewBest;
+  eng::Ref<eng::GameObject> objBest;  // the "Best" word and the stored best
   eng::Ref<eng::Button> btMenu, btNext, btDouble, btRestart;
   eng::Sprite spNext;  // the next button's picture when it stands alone in the middle
   static constexpr std::array<int, 10> CoinsArray = {20, 20, 20, 20, 20, 20, 30, 30, 30, 40};
@@ -50,6 +53,9 @@ class WinDlg : public PopDlgBase {
   void OnNext();
   void OnRestart();
   void OnDouble();
+
+  // Whether this opening showed "New best!" instead of the stored best.
+  bool ShowsNewBest() const;
 
   // The coins this opening's box gave (0 until the box has paid); for tests and scripts.
   int PaidCoins() const { return nPaidCoins; }

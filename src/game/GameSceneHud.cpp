@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "dialogs/DialogKit.h"
 #include "dialogs/GameDialogs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -14,6 +15,7 @@
 #include "hud/GameUI.h"
 #include "hud/PropClickEffect.h"
 #include "hud/ProgressBar.h"
+#include "player/DataManage.h"
 
 namespace game {
 namespace {
@@ -144,9 +146,17 @@ GameHud BuildGameHud(GameObject* canvas) {
   ui->txtScore = AddText(uiGo, "txtScore", top, {0, -60}, {400, 70}, 56, A::MiddleCenter);
   ui->txtTime = AddText(uiGo, "txtTime", {1, 1}, {-150, -60}, {260, 70}, 50, A::MiddleRight);
   ProgressBar* clock = AddBar(uiGo, "timeProgressBar", {0, -120}, {900, 32}, {0.35f, 0.8f, 0.4f, 1});
-  ui->txtCanClearBlock = AddText(uiGo, "txtCanClearBlock", {0, 1}, {150, -175}, {260, 56}, 42, A::MiddleLeft);
-  ui->txtComboCount = AddText(uiGo, "txtComboCount", {1, 1}, {-150, -175}, {260, 56}, 42, A::MiddleRight);
-  ui->comboProgressBar = AddBar(uiGo, "comboProgressBar", {0, -175}, {360, 28}, {1, 0.55f, 0.2f, 1});
+  // Under the clock bar: the tiles left behind a tile of the player's skin, and the combo bar
+  // with its word and its count, each count read as "×N".
+  ui->txtCanClearBlock = AddText(uiGo, "txtCanClearBlock", {0, 1}, {190, -175}, {220, 56}, 42, A::MiddleLeft);
+  const DataManage* record = DataManage::Instance();
+  const std::string skin = record ? record->GetSkinName() : "mahjong";
+  dlgkit::CountIcon(dlgkit::ShowTimes(ui->txtCanClearBlock.Get()),
+                    eng::Sprites::Load("Symbol/" + skin + "/mahjong_kong"), {46, 55}, 10);
+  ui->txtComboCount = AddText(uiGo, "txtComboCount", {1, 1}, {-90, -175}, {140, 56}, 42, A::MiddleLeft);
+  dlgkit::ShowTimes(ui->txtComboCount.Get());
+  AddText(uiGo, "lbCombo", {1, 1}, {-250, -175}, {170, 56}, 34, A::MiddleRight)->text = "Combo";
+  ui->comboProgressBar = AddBar(uiGo, "comboProgressBar", {-40, -175}, {330, 28}, {1, 0.55f, 0.2f, 1});
   // The stars sit on the clock bar: the second and third where the fill greys them, the first,
   // never lost, at the bar's empty end.
   const eng::Sprite gold = eng::Sprites::Load("Sprites/UI/star_gold");

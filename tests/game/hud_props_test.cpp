@@ -385,3 +385,33 @@ TEST(BuyPropDlg, APressWhileItSlidesBuysNothing) {
   EXPECT_EQ(r.GetCoinCount(), coins - 300);
   EXPECT_EQ(r.GetPropShuffaCount(), 1);
 }
+
+// The HUD's counts are kept as "*N" and drawn as "×N", each beside what it counts: the tiles
+// left behind a tile of the player's skin, the combo behind its word.
+TEST(HudCounts, EachCountIsDrawnWithItsSignBesideWhatItCounts) {
+  HudWorld h;
+  struct Case {
+    eng::Text* value;
+    const char* beside;  // a child picture, or a sibling word
+  };
+  eng::GameObject* hud = h.ui().gameObject();
+  for (const Case c : {Case{h.ui().txtCanClearBlock.Get(), "icon"}, Case{h.ui().txtComboCount.Get(), "lbCombo"}}) {
+    ASSERT_TRUE(c.value);
+    const std::string kept = c.value->text;
+    ASSERT_EQ(kept.substr(0, 1), "*") << kept;
+    eng::GameObject* face = c.value->gameObject()->Find("times");
+    ASSERT_TRUE(face) << c.beside;
+    EXPECT_EQ(face->GetComponent<eng::Text>()->text, "\u00D7" + kept.substr(1));
+    EXPECT_FALSE(c.value->enabled()) << "only the face draws";
+    eng::GameObject* mark = face->Find(c.beside);
+    if (!mark) mark = hud->Find(c.beside);
+    ASSERT_TRUE(mark && mark->activeInHierarchy()) << c.beside;
+  }
+  EXPECT_EQ(hud->Find("lbCombo")->GetComponent<eng::Text>()->text, "Combo");
+  // The face follows the value as the board writes it.
+  h.w.Tap(2, 1);
+  h.w.Tap(3, 1);
+  h.w.Frame(2);
+  EXPECT_EQ(h.ui().txtCanClearBlock->gameObject()->Find("times")->GetComponent<eng::Text>()->text,
+            "\u00D7" + h.ui().txtCanClearBlock->text.substr(1));
+}

@@ -470,3 +470,32 @@ TEST(GameOver, WithTimeLeftItSaysNoMoveIsLeft) {
     EXPECT_EQ(Shown(over->txtLost), !unlimited);
   }
 }
+
+// What the win dialog says beside its figures: "New best!" in place of the stored best when the
+// score beats it (a first score beats an empty best), and the gift in words once the box opens.
+TEST(WinDlg, SaysANewBestAndTheGiftInWords) {
+  struct Case {
+    int storedBest;
+    bool newBest;
+  };
+  for (const Case c : {Case{0, true}, Case{1000000, false}}) {
+    GameWorld w = GameWorld::WithRecord(OnePair(), {.level = 4});
+    endlevel::PluginGuard bridge;
+    DataManage& r = *DataManage::Instance();
+    r.SetBestScore(c.storedBest);
+    game::WinDlg* win = Win(w, 3);
+    EXPECT_EQ(win->ShowsNewBest(), c.newBest) << c.storedBest;
+    EXPECT_EQ(Shown(win->txtNewBest), c.newBest);
+    EXPECT_EQ(win->objBest->activeInHierarchy(), !c.newBest) << "the stored best shows when not beaten";
+    EXPECT_EQ(TextOf(win->txtBestScore), std::to_string(c.storedBest)) << "the value keeps its form";
+
+    const int paid = win->PaidCoins();
+    ASSERT_GT(paid, 0);
+    EXPECT_EQ(TextOf(win->txtRewardCoinCount), "*" + std::to_string(paid));
+    eng::GameObject* face = win->txtRewardCoinCount->gameObject()->Find("times");
+    ASSERT_TRUE(face) << "the count is drawn the way a player reads it";
+    EXPECT_EQ(face->GetComponent<eng::Text>()->text, "\u00D7" + std::to_string(paid) + " coins");
+    EXPECT_FALSE(win->txtRewardCoinCount->enabled()) << "the kept form is not drawn";
+    EXPECT_EQ(TextOf(eng::Ref<eng::Text>(win->objIcon->Find("lbGift")->GetComponent<eng::Text>())), "Gift:");
+  }
+}
