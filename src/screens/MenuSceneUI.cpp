@@ -1,5 +1,7 @@
 #include "screens/MenuSceneUI.h"
 
+#include <cmath>
+
 #include "dialogs/DlgManage.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Scene.h"
@@ -60,7 +62,14 @@ eng::Task MenuSceneUI::PlayButtonAnimation() {
                 .Append(step({1.03f, 0.97f, 1}))
                 .Append(step({1, 1, 1}))
                 .AppendInterval(1);
-  seqPlay.SetLoops(-1, eng::LoopType::Yoyo).SetTarget(play->Id());
+  // The scale moves by a hundredth at a time (a few pixels at the button's edges) instead of
+  // the pixel or so each frame adds: the same keyframes at the same moments, fewer repaints of
+  // an idle menu.
+  seqPlay.SetLoops(-1, eng::LoopType::Yoyo).SetTarget(play->Id()).OnUpdate([play] {
+    const auto step = [](float v) { return std::round(v * 100.f) / 100.f; };
+    const eng::Vec3 s = play->transform().localScale();
+    play->transform().SetLocalScale({step(s.x), step(s.y), s.z});
+  });
 }
 
 void MenuSceneUI::Update() {
