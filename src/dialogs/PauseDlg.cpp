@@ -67,7 +67,8 @@ void PauseDlg::OnHelp() {
   if (!IsActive() || IsMoving()) return;
   dlgkit::Play(eAudioType::SOUND_BUTTON);
   DlgManage* dlg = DlgManage::Instance();
-  auto* help = dlg ? dynamic_cast<HelpInGameDlg*>(dlg->ShowDlg(DlgType::HELPINGAME, true, true, false)) : nullptr;
+  auto* help =
+      dlg ? dynamic_cast<HelpInGameDlg*>(dlg->ShowDlg(DlgType::HELPINGAME, true, true, false)) : nullptr;
   if (!help) return;
   // The game's copy shows a page only on the levels that teach something; asked for from here
   // at any other level, it shows how tiles link rather than an empty panel.

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include "platform/EventManage.h"
 #include "platform/OrvanAdSDK.h"
 #include "platform/PluginOverlay.h"
+#include "player/DataManage.h"
 
 namespace game {
 
@@ -39,8 +41,8 @@ constexpr std::array<std::string_view, 15> kAdPlacements = {
 };
 
 // Reports the plug-in takes and keeps no trace of beyond the call log.
-constexpr std::array<std::string_view, 5> kReports = {
-    "SetAdjustEvent", "SetLevel", "RunGameStart", "SetUmengWin", "Set_RankValue",
+constexpr std::array<std::string_view, 4> kReports = {
+    "SetAdjustEvent", "SetLevel", "RunGameStart", "Set_RankValue",
 };
 
 template <class List>
@@ -58,15 +60,12 @@ std::string TextArg(const PluginArgs& args, size_t i) {
   return i < args.size() && std::holds_alternative<std::string>(args[i]) ? std::get<std::string>(args[i]) : "";
 }
 
-// Replaces the order file by `orders`, synced before the new file takes the old one's name, so a
-// kill at any point leaves either list whole.
-bool WriteOrders(const std::vector<DesktopOrders::Order>& orders) {
-  const std::filesystem::path file = DesktopOrders::File();
+// Replaces `file` by `text`, synced before the new file takes the old one's name, so a kill at
+// any point leaves either whole.
+bool WriteWhole(const std::filesystem::path& file, const std::string& text) {
   if (file.empty()) return false;
   std::filesystem::path temp = file;
   temp += ".new";
-  std::string text;
-  for (const auto& o : orders) text += o.strId + " " + std::to_string(o.nProduct) + "\n";
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return false;
   bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
@@ -83,6 +82,12 @@ bool WriteOrders(const std::vector<DesktopOrders::Order>& orders) {
     ::close(dir);
   }
   return true;
+}
+
+bool WriteOrders(const std::vector<DesktopOrders::Order>& orders) {
+  std::string text;
+  for (const auto& o : orders) text += o.strId + " " + std::to_string(o.nProduct) + "\n";
+  return WriteWhole(DesktopOrders::File(), text);
 }
 
 std::string NewOrderId() {
@@ -139,6 +144,94 @@ void DesktopOrders::Redeliver() {
   }
 }
 
+std::filesystem::path DesktopRuns::File() {
+  const std::filesystem::path folder = eng::PlayerPrefs::Folder();
+  return folder.empty() ? folder : folder / "recent-runs.txt";
+}
+
+std::vector<DesktopRuns::Run> DesktopRuns::Read() {
+  std::vector<Run> runs;
+  const std::filesystem::path file = File();
+  if (file.empty()) return runs;
+  std::ifstream in(file);
+  Run r;
+  while (in >> r.nLevel >> r.nResult >> r.nStars >> r.nBest) {
+    r.nStars = std::clamp(r.nStars, 0, 3);
+    runs.push_back(r);
+  }
+  // A file grown by hand keeps only its newest.
+  if (runs.size() > kKept) runs.erase(runs.begin(), runs.end() - kKept);
+  return runs;
+}
+
+void DesktopRuns::Add(int nLevel, int nResult) {
+  Run r{nLevel, nResult, 0, 0};
+  if (const DataManage* record = DataManage::Instance()) {
+    r.nStars = nResult == kWon ? std::clamp(record->GetLevelState(nLevel), 0, 3) : 0;
+    r.nBest = record->GetBestScore(nLevel);
+  }
+  std::vector<Run> runs = Read();
+  runs.push_back(r);
+  if (runs.size() > kKept) runs.erase(runs.begin(), runs.end() - kKept);
+  std::string text;
+  for (const Run& k : runs)
+    text += std::to_string(k.nLevel) + " " + std::to_string(k.nResult) + " " + std::to_string(k.nStars) +
+            " " + std::to_string(k.nBest) + "\n";
+  if (!File().empty() && !WriteWhole(File(), text))
+    eng::Log("desktop plug-in: cannot write " + File().string());
+}
+
+std::string LevelName(int nLevel) {
+  const int n = std::max(nLevel, 1) - 1;
+  return std::to_string(n / RankBoard::kLevelsPerChapter + 1) + "-" +
+         std::to_string(n % RankBoard::kLevelsPerChapter + 1);
+}
+
+RankBoard BuildRankBoard() {
+  RankBoard board;
+  const DataManage* record = DataManage::Instance();
+  if (!record) return board;
+  using Kind = RankRow::Kind;
+
+  std::vector<DesktopRuns::Run> runs = DesktopRuns::Read();
+  if (!runs.empty()) {
+    // Newest first, then the best to the top; equals keep the newer first.
+    std::reverse(runs.begin(), runs.end());
+    std::stable_sort(runs.begin(), runs.end(), [](const DesktopRuns::Run& a, const DesktopRuns::Run& b) {
+      const bool aWon = a.nResult == DesktopRuns::kWon, bWon = b.nResult == DesktopRuns::kWon;
+      if (aWon != bWon) return aWon;
+      if (a.nStars != b.nStars) return a.nStars > b.nStars;
+      return aWon && a.nBest > b.nBest;
+    });
+    if (runs.size() > RankBoard::kRunsShown) runs.resize(RankBoard::kRunsShown);
+    board.rows.push_back({Kind::Heading, "Best recent runs", -1, ""});
+    for (const DesktopRuns::Run& r : runs) {
+      const bool won = r.nResult == DesktopRuns::kWon;
+      const char* how = won ? "won" : r.nResult == DesktopRuns::kLeft ? "left" : "lost";
+      board.rows.push_back({Kind::Level, LevelName(r.nLevel) + "  " + how, won ? r.nStars : -1,
+                            won ? std::to_string(r.nBest) : ""});
+    }
+  }
+
+  for (int c = 0; c < RankBoard::kChapters; ++c) {
+    const int stars = record->GetStarCountByBigLevel(c);
+    board.nStars += stars;
+    board.rows.push_back({Kind::Heading, "Chapter " + std::to_string(c + 1), -1,
+                          std::to_string(stars) + " / " + std::to_string(RankBoard::kLevelsPerChapter * 3)});
+    int won = 0;
+    for (int i = 1; i <= RankBoard::kLevelsPerChapter; ++i) {
+      const int lev = c * RankBoard::kLevelsPerChapter + i;
+      const int state = record->GetLevelState(lev);
+      if (state < 1) continue;
+      ++won;
+      board.rows.push_back({Kind::Level, "Level " + LevelName(lev), state, std::to_string(record->GetBestScore(lev))});
+    }
+    if (won == 0)
+      board.rows.push_back({Kind::Note, record->GetPassLevelCount(c) > 0 ? "No level won yet" : "Locked", -1, ""});
+  }
+  return board;
+}
+
 bool DesktopPlugin::Invoke(const std::string& method, const PluginArgs& args, PluginResultType,
                            PluginResult& out) {
   if (method == "hasVideo") {
@@ -155,7 +248,11 @@ bool DesktopPlugin::Invoke(const std::string& method, const PluginArgs& args, Pl
     DesktopOrders::Confirm(TextArg(args, 0));
   } else if (method == "on_Exit") {
     PluginOverlay::Ensure()->ShowQuit();
-  } else if (In(kAdPlacements, method) || method == "on_Rate" || method == "on_Rank") {
+  } else if (method == "on_Rank") {
+    PluginOverlay::Ensure()->ShowRanks();
+  } else if (method == "SetUmengWin") {
+    DesktopRuns::Add(IntArg(args, 0), IntArg(args, 1));
+  } else if (In(kAdPlacements, method) || method == "on_Rate") {
     eng::Log("desktop plug-in: " + method);
   } else if (!In(kReports, method)) {
     return false;

@@ -11,8 +11,13 @@
 //     not confirmed is delivered again when the game next starts; "HasPurchase" answers 1 for
 //     an order it keeps;
 //   - "on_Exit" asks "Quit the game?" and quits on yes;
+//   - "on_Rank" shows a local leaderboard read from the player record: the total stars, the
+//     best of the recent results, and each chapter's stars with every level won (its stars
+//     and best score);
+//   - "SetUmengWin" (a level won, lost or left) is kept as a recent result, the last
+//     DesktopRuns::kKept of them in recent-runs.txt in the data folder;
 //   - banner, full-screen, interstitial, dialog, native, icon and splash calls draw nothing
-//     ("hasNative" and "hasIcon" answer 0); they, "on_Rate" and "on_Rank" get a log line;
+//     ("hasNative" and "hasIcon" answer 0); they and "on_Rate" get a log line;
 //   - analytics, level and leaderboard reports are accepted silently (the call log keeps them).
 // Every other method is unknown to it.
 
@@ -54,6 +59,48 @@ class DesktopOrders {
   // Sends "onBuyComplete" again for every order kept.
   static void Redeliver();
 };
+
+// The level results the game reported, newest last, with the level's stars and best score as
+// the record held them when it was reported.
+class DesktopRuns {
+ public:
+  static constexpr size_t kKept = 20;
+  enum Result { kLost = 0, kWon = 1, kLeft = 2 };  // the report's type
+  struct Run {
+    int nLevel = 0;  // global level number
+    int nResult = kLost;
+    int nStars = 0;  // the level's best stars then (0 unless won)
+    int nBest = 0;   // the level's best score then
+  };
+  // recent-runs.txt in the folder the record was opened from (empty when none).
+  static std::filesystem::path File();
+  static std::vector<Run> Read();
+  // Keeps the result, reading the level's stars and best score from the record; the file is
+  // replaced whole, so a kill leaves the old list or the new one.
+  static void Add(int nLevel, int nResult);
+};
+
+// The leaderboard's content, in reading order.
+struct RankRow {
+  enum class Kind { Heading, Level, Note };
+  Kind kind = Kind::Note;
+  std::string strLabel;
+  int nStars = -1;  // 0..3 drawn as stars; -1 none
+  std::string strScore;
+};
+struct RankBoard {
+  static constexpr int kChapters = 6;
+  static constexpr int kLevelsPerChapter = 120;
+  static constexpr size_t kRunsShown = 5;
+  int nStars = 0, nMaxStars = kChapters * kLevelsPerChapter * 3;
+  std::vector<RankRow> rows;
+};
+// From the live player record (nothing when there is none) and the recent results: the best
+// kRunsShown of them (won before lost or left, more stars, higher score, newer first), then
+// every chapter under its heading with its levels won.
+RankBoard BuildRankBoard();
+// "3-7" for global level 247: the chapter and the level in it, both from 1, as the HUD shows them.
+std::string LevelName(int nLevel);
 
 // Developer: asks the bridge for a video ("video"), a purchase of product 3 ("buy") or the
 // exit prompt ("exit"), as a screen would, so the plug-in's screens can be looked at.

@@ -1,5 +1,6 @@
 #include "platform/PluginOverlay.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/Engine.h"
@@ -96,7 +97,7 @@ void PluginOverlay::Awake() {
   if (!eng::ClaimSingleton(_instance, this, true)) return;
   Build();
   nKeyTaker = eng::Input::AddKeyTaker([this](eng::Key key) {
-    if (key != eng::Key::Back || !(VideoShown() || PurchaseShown() || QuitShown())) return false;
+    if (key != eng::Key::Back || !AnyShown()) return false;
     blBackTaken = true;
     return true;
   });
@@ -109,14 +110,18 @@ void PluginOverlay::OnDestroy() {
 }
 
 // Back closes the screen on top (the exit prompt is above the purchase panel, which is above
-// the video) the way its own close, cancel or no button does.
+// the video, which is above the leaderboard) the way its own close, cancel or no button does.
 void PluginOverlay::OnBack() {
-  const eng::Ref<eng::Button> bt = QuitShown() ? btQuitNo : PurchaseShown() ? btCancel : btVideoClose;
+  const eng::Ref<eng::Button> bt = QuitShown()       ? btQuitNo
+                                   : PurchaseShown() ? btCancel
+                                   : VideoShown()    ? btVideoClose
+                                                     : btRanksClose;
   if (bt) bt->onClick.Invoke();
 }
 
 void PluginOverlay::Build() {
   GameObject* root = gameObject();
+  BuildRanks(root);  // first, so every other screen draws above it
 
   // ---- Rewarded video: a dark screen with an advert card, the countdown and a close button.
   GameObject* video = MakeLayer(root, "Video", {0.04f, 0.05f, 0.09f, 1});
@@ -197,6 +202,120 @@ void PluginOverlay::Build() {
   });
 }
 
+namespace {
+
+const eng::Color kRankInk{0.35f, 0.2f, 0.1f, 1};
+const eng::Color kRankHeadingInk{0.55f, 0.16f, 0.08f, 1};
+const eng::Color kRankHeadingBand{0.93f, 0.8f, 0.6f, 1};
+
+}  // namespace
+
+void PluginOverlay::BuildRanks(GameObject* root) {
+  GameObject* layer = MakeLayer(root, "Ranks", {0, 0, 0, 0.62f});
+  objRanks = layer;
+  Image* panel = MakePanel(layer, "obj", "panel", {960, 1640}, {0, 0});
+  GameObject* p = panel->gameObject();
+  MakeRibbon(p, "Leaderboard", 800);
+  txtRanksTotal = MakeLabel(p, "txtTotal", "", 52, {0, 665}, {840, 80}, kRankInk, true);
+
+  constexpr float kTop = 560, kRowHeight = 92, kRowWidth = 840;
+  for (int i = 0; i < kRankRowsPerPage; ++i) {
+    RankSlot slot;
+    // The band shows only behind a chapter's heading.
+    Image* row = eng::ui::CreateImage("row" + std::to_string(i), p, {}, {kRowWidth, kRowHeight - 8});
+    row->rectTransform()->anchoredPosition = {0, kTop - kRowHeight * static_cast<float>(i)};
+    row->raycastTarget = false;
+    slot.obj = row->gameObject();
+    Text* label = MakeLabel(row->gameObject(), "txtLabel", "", 42, {-170, 0}, {460, 80}, kRankInk);
+    label->alignment = eng::TextAnchor::MiddleLeft;
+    slot.txtLabel = label;
+    for (int k = 0; k < 3; ++k) {
+      Image* star = eng::ui::CreateImage("star" + std::to_string(k), row->gameObject(), {}, {56, 56});
+      star->rectTransform()->anchoredPosition = {90 + 60.0f * static_cast<float>(k), 0};
+      star->raycastTarget = false;
+      slot.imgStars[k] = star;
+    }
+    Text* score = MakeLabel(row->gameObject(), "txtScore", "", 42, {320, 0}, {200, 80}, kRankInk, true);
+    score->alignment = eng::TextAnchor::MiddleRight;
+    slot.txtScore = score;
+    lsRankSlots.push_back(slot);
+  }
+
+  Button* prev = eng::ui::CreateButton("btPrev", p, Art("arrow_left"), {}, {120, 125});
+  prev->GetComponent<eng::RectTransform>()->anchoredPosition = {-300, -500};
+  btRanksPrev = prev;
+  Button* next = eng::ui::CreateButton("btNext", p, Art("arrow_right"), {}, {120, 125});
+  next->GetComponent<eng::RectTransform>()->anchoredPosition = {300, -500};
+  btRanksNext = next;
+  txtRanksPage = MakeLabel(p, "txtPage", "", 44, {0, -500}, {400, 80}, kRankInk, true);
+  btRanksPrev->onClick.AddListener([this] { ShowRanksPage(nRanksPage - 1); });
+  btRanksNext->onClick.AddListener([this] { ShowRanksPage(nRanksPage + 1); });
+  btRanksClose = MakeWideButton(p, "btClose", "button_grey", "Close", {0, -680}, {420, 140});
+  btRanksClose->onClick.AddListener([this] {
+    if (objRanks) objRanks->SetActive(false);
+  });
+}
+
+void PluginOverlay::ShowRanks() {
+  const RankBoard board = BuildRankBoard();
+  lsRankRows = board.rows;
+  if (txtRanksTotal)
+    txtRanksTotal->text =
+        "Total stars: " + std::to_string(board.nStars) + " / " + std::to_string(board.nMaxStars);
+  // A page never ends on a heading: the heading moves on with its first line.
+  lsPageStarts.assign(1, 0);
+  int used = 0;
+  for (size_t i = 0; i < lsRankRows.size(); ++i) {
+    const bool heading = lsRankRows[i].kind == RankRow::Kind::Heading;
+    if (used == kRankRowsPerPage || (heading && used == kRankRowsPerPage - 1 && used > 0)) {
+      lsPageStarts.push_back(static_cast<int>(i));
+      used = 0;
+    }
+    ++used;
+  }
+  ShowRanksPage(0);
+  if (objRanks) objRanks->SetActive(true);
+}
+
+int PluginOverlay::RanksPageCount() const { return static_cast<int>(lsPageStarts.size()); }
+
+void PluginOverlay::ShowRanksPage(int nPage) {
+  const int pages = std::max(RanksPageCount(), 1);
+  nRanksPage = std::clamp(nPage, 0, pages - 1);
+  const size_t from =
+      lsPageStarts.empty() ? 0 : static_cast<size_t>(lsPageStarts[static_cast<size_t>(nRanksPage)]);
+  const size_t to = nRanksPage + 1 < RanksPageCount()
+                        ? static_cast<size_t>(lsPageStarts[static_cast<size_t>(nRanksPage) + 1])
+                        : lsRankRows.size();
+  for (size_t i = 0; i < lsRankSlots.size(); ++i) {
+    RankSlot& slot = lsRankSlots[i];
+    const size_t r = from + i;
+    const bool shown = r < to;
+    if (slot.obj) slot.obj->SetActive(shown);
+    if (!shown) continue;
+    const RankRow& row = lsRankRows[r];
+    const bool heading = row.kind == RankRow::Kind::Heading;
+    if (Image* band = slot.obj->GetComponent<Image>())
+      band->color = heading ? kRankHeadingBand : eng::Color{1, 1, 1, 0};
+    slot.txtLabel->text = row.strLabel;
+    slot.txtLabel->fontStyle = heading ? Text::FontStyle::Bold : Text::FontStyle::Normal;
+    slot.txtLabel->color = heading ? kRankHeadingInk : kRankInk;
+    slot.txtScore->text = row.strScore;
+    slot.txtScore->color = heading ? kRankHeadingInk : kRankInk;
+    for (int k = 0; k < 3; ++k) {
+      Image* star = slot.imgStars[k].Get();
+      if (!star) continue;
+      star->gameObject()->SetActive(row.nStars >= 0);
+      star->sprite = Art(k < row.nStars ? "star_gold" : "star_grey");
+    }
+  }
+  if (txtRanksPage)
+    txtRanksPage->text = "Page " + std::to_string(nRanksPage + 1) + " / " + std::to_string(pages);
+  if (btRanksPrev) btRanksPrev->SetInteractable(nRanksPage > 0);
+  if (btRanksNext) btRanksNext->SetInteractable(nRanksPage + 1 < pages);
+}
+
+bool PluginOverlay::RanksShown() const { return objRanks && objRanks->activeSelf(); }
 bool PluginOverlay::VideoShown() const { return objVideo && objVideo->activeSelf(); }
 bool PluginOverlay::PurchaseShown() const { return objPurchase && objPurchase->activeSelf(); }
 bool PluginOverlay::QuitShown() const { return objQuit && objQuit->activeSelf(); }

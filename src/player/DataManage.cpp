@@ -178,7 +178,8 @@ int DataManage::GetStarCountByBigLevel(int nIndex) const {
   return n;
 }
 
-int DataManage::GetBestScore() const { return PlayerPrefs::GetInt(LevelBestScoreKey(GetQuanLevel()), 0); }
+int DataManage::GetBestScore() const { return GetBestScore(GetQuanLevel()); }
+int DataManage::GetBestScore(int nLev) const { return PlayerPrefs::GetInt(LevelBestScoreKey(nLev), 0); }
 
 void DataManage::SetBestScore(int nScore) {
   if (nScore > GetBestScore()) PlayerPrefs::SetInt(LevelBestScoreKey(GetQuanLevel()), nScore);

@@ -121,6 +121,7 @@ class DataManage : public eng::Component {
   int GetPassLevelCount(int nIndex) const;       // open levels of chapter nIndex (of 120)
   int GetStarCountByBigLevel(int nIndex) const;  // stars of chapter nIndex (of 360)
   int GetBestScore() const;                      // of the current global level
+  int GetBestScore(int nLev) const;              // of global level nLev
   void SetBestScore(int nScore);                 // only a higher score is kept
 
   // ---- coins and props (setters add their argument; reads are never below 0) -------------

@@ -201,6 +201,9 @@ TEST(ClockHold, SecondsLeftAreTheSameBeforeAndAfterEveryDialogAndOverlay) {
       {"the exit prompt", [](HoldWorld&) { game::PluginOverlay::Ensure()->ShowQuit(); },
        [](HoldWorld& h) { Press(h.w, h.overlay()->btQuitNo); },
        [](HoldWorld& h) { return h.overlay() && h.overlay()->QuitShown(); }},
+      {"the leaderboard", [](HoldWorld&) { game::PluginOverlay::Ensure()->ShowRanks(); },
+       [](HoldWorld& h) { Press(h.w, h.overlay()->btRanksClose); },
+       [](HoldWorld& h) { return h.overlay() && h.overlay()->RanksShown(); }},
       {"the prop purchase dialog",
        [](HoldWorld& h) {
          h.Stock(0);

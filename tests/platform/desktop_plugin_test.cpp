@@ -253,8 +253,7 @@ TEST_F(DesktopPluginTest, AdsDrawNothingAndAreLoggedAndOtherMethodsAreUnknown) {
   OrvanAdSDK::ShowIcon(1, 2, 3, 4);
   OrvanAdSDK::HideSplash();
   OrvanAdSDK::onRate();
-  OrvanAdSDK::onRank();
-  EXPECT_EQ(log.lines.size(), 7u);
+  EXPECT_EQ(log.lines.size(), 6u);
   EXPECT_FALSE(overlay()) << "no screen was needed";
   EXPECT_FALSE(OrvanAdSDK::HasNative(2, ""));
   EXPECT_FALSE(OrvanAdSDK::HasIcon());
