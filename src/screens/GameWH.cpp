@@ -12,11 +12,12 @@
 namespace game {
 namespace {
 
-constexpr float kCanvasW = eng::RenderSystem::kReferenceWidth;
 constexpr float kCanvasH = eng::RenderSystem::kReferenceHeight;
 
 // Canvas units per world unit for a camera of this orthographic size.
 float CanvasPerUnit(float size) { return kCanvasH / (2 * size); }
+
+eng::Vec2 CanvasNow() { return eng::RenderSystem::Viewport().CanvasSize(); }
 
 }  // namespace
 
@@ -27,10 +28,19 @@ void GameWH::Awake() {
 
 void GameWH::Start() { Measure(); }
 
+void GameWH::LateUpdate() {
+  if (!fitted_) return;
+  const eng::Vec2 c = CanvasNow();
+  if (c.x != fittedCanvas_.x || c.y != fittedCanvas_.y) FitScreen();
+}
+
 eng::Rect GameWH::FreeArea() {
   eng::GameObject* left = gameObject()->Find("Panel/objLeft");
   eng::GameObject* right = gameObject()->Find("Panel/objRight");
-  if (!left || !right) return {0, 0, kCanvasW, kCanvasH};
+  if (!left || !right) {
+    const eng::Vec2 c = CanvasNow();
+    return {0, 0, c.x, c.y};
+  }
   const eng::Vec2 a = eng::RectTransform::Of(left)->position();
   const eng::Vec2 b = eng::RectTransform::Of(right)->position();
   return {a.x, a.y, std::max(0.f, b.x - a.x), std::max(0.f, b.y - a.y)};
@@ -43,7 +53,7 @@ void GameWH::Measure() {
   flHeight = area.h / k;
 }
 
-GameWH::CameraFit GameWH::Fit(const eng::Rect& board, const eng::Rect& freeArea, float margin) {
+GameWH::CameraFit GameWH::Fit(const eng::Rect& board, const eng::Rect& freeArea, float margin, eng::Vec2 canvas) {
   CameraFit fit;
   const float w = freeArea.w - 2 * margin, h = freeArea.h - 2 * margin;
   if (board.w <= 0 || board.h <= 0 || w <= 0 || h <= 0) return fit;
@@ -52,7 +62,7 @@ GameWH::CameraFit GameWH::Fit(const eng::Rect& board, const eng::Rect& freeArea,
   // The board's centre lands on the free area's centre.
   const eng::Vec2 centre{board.x + board.w / 2, board.y + board.h / 2};
   const eng::Vec2 target{freeArea.x + freeArea.w / 2, freeArea.y + freeArea.h / 2};
-  fit.eye = {centre.x - (target.x - kCanvasW / 2) / k, centre.y - (target.y - kCanvasH / 2) / k};
+  fit.eye = {centre.x - (target.x - canvas.x / 2) / k, centre.y - (target.y - canvas.y / 2) / k};
   return fit;
 }
 
@@ -61,7 +71,10 @@ void GameWH::FitScreen() {
   if (!data) return;
   const eng::Rect board = data->GetPlacedBoardRect();
   if (board.w <= 0 || board.h <= 0) return;
-  const CameraFit fit = Fit(board, FreeArea());
+  const eng::Vec2 canvas = CanvasNow();
+  fitted_ = true;
+  fittedCanvas_ = canvas;
+  const CameraFit fit = Fit(board, FreeArea(), kMargin, canvas);
   for (eng::Camera* cam : {gameCamera.Get(), effectCamera.Get()}) {
     if (!cam) continue;
     cam->orthographicSize = fit.size;
@@ -69,8 +82,8 @@ void GameWH::FitScreen() {
     cam->transform().SetPosition({fit.eye.x, fit.eye.y, p.z});
   }
   if (eng::GameObject* back = objBackdrop.Get()) {
-    // The backdrop is 9.6 world units high at scale 1.
-    const float s = 2 * fit.size / 9.6f;
+    // The backdrop is 5.4 x 9.6 world units at scale 1; it covers the view along its longer side.
+    const float s = 2 * fit.size / 9.6f * std::max(canvas.x / 1080, canvas.y / kCanvasH);
     const eng::Vec3 p = back->transform().position();
     back->transform().SetPosition({fit.eye.x, fit.eye.y, p.z});
     back->transform().SetLocalScale({s, s, 1});
@@ -83,7 +96,8 @@ eng::Vec2 GameWH::TapPoint(eng::Vec3 world) {
   if (!cam) return {};
   const float k = CanvasPerUnit(cam->orthographicSize);
   const eng::Vec3 eye = cam->transform().position();
-  return {kCanvasW / 2 + (world.x - eye.x) * k, kCanvasH / 2 - (world.y - eye.y) * k};
+  const eng::Vec2 canvas = CanvasNow();
+  return {canvas.x / 2 + (world.x - eye.x) * k, canvas.y / 2 - (world.y - eye.y) * k};
 }
 
 }  // namespace game

@@ -6,10 +6,10 @@
 // that the board, whatever its extent, fills the free area less kMargin on every side, centred
 // in it: small boards grow, large ones shrink, and the full 11 x 12 board never touches the HUD.
 //
-// All of this is worked out in the 1080 x 1920 reference canvas. The window shows the game as a
-// 9:16 picture (with bars beside or above it when the window has another shape), so the canvas
-// and the cameras scale together and the fit, its margins and every tap point are the same on
-// every window shape.
+// All of this is worked out in canvas units. The game fills the window: the canvas is 1080 x 1920
+// in a 9:16 window, 1080 wide and taller in a taller one, 1920 high and wider in a wider one, and
+// the cameras scale with it. The panel stretches over the whole canvas, so on a tall phone the
+// free area grows and the board with it, and tap points stay canvas points (origin top-left).
 
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
@@ -29,7 +29,7 @@ class GameWH : public eng::Component {
   eng::Ref<eng::GameObject> objPanel;  // holds the two markers; fitted to the safe area
   float flWidth = 0;                   // the free area in world units, for the cameras as they are
   float flHeight = 0;
-  eng::Ref<eng::GameObject> objBackdrop;  // a 9:16 picture kept covering the cameras' view
+  eng::Ref<eng::GameObject> objBackdrop;  // a 9:16 picture kept covering the cameras' whole view
 
   // Canvas units kept free between the board's extent and each edge of the free area.
   static constexpr float kMargin = 24;
@@ -45,6 +45,8 @@ class GameWH : public eng::Component {
 
   void Awake() override;
   void Start() override;
+  // A window that changes shape after the fit (a resized desktop window) is fitted again.
+  void LateUpdate() override;
 
   // Fits both cameras to the level record's board extent; nothing changes for an empty extent.
   void FitScreen();
@@ -55,19 +57,24 @@ class GameWH : public eng::Component {
   eng::Rect FreeArea();
 
   // The cameras' orthographic size and centre that put `board` (world units) in the middle of
-  // `freeArea` (canvas units) at the largest scale that keeps `margin` free on every side.
+  // `freeArea` (canvas units) at the largest scale that keeps `margin` free on every side, in a
+  // canvas of size `canvas`.
   struct CameraFit {
     float size = kStartSize;
     eng::Vec2 eye{};
   };
-  static CameraFit Fit(const eng::Rect& board, const eng::Rect& freeArea, float margin = kMargin);
+  static CameraFit Fit(const eng::Rect& board, const eng::Rect& freeArea, float margin = kMargin,
+                       eng::Vec2 canvas = {1080, 1920});
 
-  // A world point as the game camera shows it, in the 1080 x 1920 canvas with the origin at the
-  // top-left corner: the position a --script taps.
+  // A world point as the game camera shows it, in the canvas with the origin at the top-left
+  // corner: the position a --script taps.
   static eng::Vec2 TapPoint(eng::Vec3 world);
 
  private:
   void Measure();
+
+  bool fitted_ = false;
+  eng::Vec2 fittedCanvas_{};
 
   static inline eng::Ref<GameWH> _instance;
 };

@@ -1,5 +1,6 @@
 #include "screens/MenuKit.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "dialogs/DlgManage.h"
@@ -129,9 +130,37 @@ eng::GameObject* MakeSkinTile(eng::GameObject* parent, const std::string& name, 
   return face->gameObject();
 }
 
+namespace {
+
+// Covers its parent with a picture kept near its own proportions: a window taller or wider than
+// the art crops its sides or its sky (at most a quarter of the parent's size) and stretches only
+// beyond that, so a landscape window does not blow the ground up; the ground stays on the
+// canvas's bottom edge.
+class CoverParent : public eng::Component {
+ public:
+  static constexpr float kCrop = 1.25f;
+  eng::Vec2 art{540, 960};
+  void LateUpdate() override {
+    eng::RectTransform* rt = eng::RectTransform::Of(gameObject());
+    const eng::Rect p = rt->parentRect();
+    if (p.w <= 0 || p.h <= 0 || art.x <= 0 || art.y <= 0) return;
+    const float k = std::max(p.w / art.x, p.h / art.y);
+    const eng::Vec2 size{std::min(art.x * k, p.w * kCrop), std::min(art.y * k, p.h * kCrop)};
+    if (rt->sizeDelta.x != size.x || rt->sizeDelta.y != size.y) rt->sizeDelta = size;
+  }
+};
+
+}  // namespace
+
 eng::Image* MakeBackdrop(eng::GameObject* parent, const eng::Sprite& art) {
   eng::GameObject* go = eng::GameObject::Create("Background", parent);
-  eng::RectTransform::Of(go)->Stretch();
+  eng::RectTransform* rt = eng::RectTransform::Of(go);
+  rt->SetAnchors({0.5f, 0}, {0.5f, 0});
+  rt->pivot = {0.5f, 0};
+  rt->anchoredPosition = {0, 0};
+  auto* cover = go->AddComponent<CoverParent>();
+  if (art.rect.w > 0 && art.rect.h > 0) cover->art = art.pixelSize();
+  cover->LateUpdate();
   auto* img = go->AddComponent<eng::Image>(art);
   img->raycastTarget = false;
   return img;

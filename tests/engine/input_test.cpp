@@ -171,12 +171,13 @@ TEST_F(InputTest, InactiveDisabledAndOffViewCollidersAreNotHit) {
   EXPECT_TRUE(heard.empty());
   EXPECT_EQ(InputSystem::PickAt(Screen({-2, 0})), deaf) << "a disabled listener does not hide the collider";
 
-  // In a wide window a tile drawn past the game rectangle cannot be pressed in the bar.
-  Tile("edge", {5.3f, 0});
+  // In a wide window the view widens (3413 canvas units, 17.07 world units each side); a tile
+  // drawn past the window's edge cannot be pressed beyond it.
+  Tile("edge", {16.9f, 0});
   rec.SetWindowSize(1920, 1080);
   world.Frame();
-  const Vec2 inGame = cameras.main->WorldToScreenPoint({5.35f, 0});
-  const Vec2 inBar = cameras.main->WorldToScreenPoint({5.7f, 0});
+  const Vec2 inGame = cameras.main->WorldToScreenPoint({17.0f, 0});
+  const Vec2 inBar = cameras.main->WorldToScreenPoint({17.3f, 0});
   EXPECT_NE(InputSystem::PickAt(inGame), nullptr);
   EXPECT_EQ(InputSystem::PickAt(inBar), nullptr);
 }
@@ -292,8 +293,9 @@ TEST_F(ScriptTest, EventsArriveAtTheirTimesInTheGameRectangle) {
   Run(s, 50);
   EXPECT_TRUE(s.Finished());
   EXPECT_FALSE(s.QuitRequested());
-  EXPECT_EQ(seen, (std::vector<std::string>{"1 down 0,120", "3 move 540,1080", "3 up 540,1080",
-                                            "5 down 270,600", "6 up 270,600", "6 back", "7 backtab", "7 enter",
+  // The 540 x 1200 window shows a 1080 x 2400 canvas from its top-left corner.
+  EXPECT_EQ(seen, (std::vector<std::string>{"1 down 0,0", "3 move 540,960", "3 up 540,960",
+                                            "5 down 270,480", "6 up 270,480", "6 back", "7 backtab", "7 enter",
                                             "7 left", "7 focus lost", "8 focus gained"}))
       << "a tap's release comes a frame later, and holds back what follows it";
   EXPECT_EQ(Time::frameCount(), 8) << "the script ends on the frame of its end line";
@@ -323,7 +325,7 @@ TEST(ScriptParse, BadLinesNameTheirLine) {
       {"# c\n\n1 jump 3 4", "line 3: unknown event 'jump'"},
       {"1 tap 3", "line 1: 'tap' takes two numbers"},
       {"1 down 3 x", "line 1: 'down' takes two numbers"},
-      {"1 up 2000 10", "line 1: position 2000 10 is outside"},
+      {"1 up 2000 2000", "line 1: position 2000 2000 is outside"},
       {"1 key escape", "line 1: 'key' takes the key's name"},
       {"1 key", "line 1: 'key' takes the key's name"},
       {"1 focus away", "line 1: 'focus' takes lost or gained"},

@@ -211,16 +211,17 @@ TEST_F(RenderTest, LetterboxKeepsNineBySixteenCentred) {
     SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
     ExpectRect(RenderSystem::Letterbox(c.w, c.h), c.game);
   }
+  // The game itself fills the window: a taller one lengthens the canvas instead of showing bars.
   rec.SetWindowSize(540, 1200);
   const ScreenViewport& v = RenderSystem::Viewport();
   EXPECT_FLOAT_EQ(v.canvasScale(), 0.5f);
-  const Vec2 corner = v.CanvasToScreen({1080, 1920});
+  const Vec2 corner = v.CanvasToScreen({1080, 2400});
   EXPECT_FLOAT_EQ(corner.x, 540);
-  EXPECT_FLOAT_EQ(corner.y, 1080);
-  EXPECT_EQ(v.ScreenToCanvas({270, 600}), (Vec2{540, 960}));
+  EXPECT_FLOAT_EQ(corner.y, 1200);
+  EXPECT_EQ(v.ScreenToCanvas({270, 600}), (Vec2{540, 1200}));
+  EXPECT_EQ(v.CanvasSize(), (Vec2{1080, 2400}));
   world.Frame();
-  EXPECT_EQ(rec.Last().game, (ScreenRect{0, 120, 540, 960}))
-      << "the list tells the backend where the bars are";
+  EXPECT_EQ(rec.Last().game, (ScreenRect{0, 0, 540, 1200})) << "no bars: the list covers the window";
 }
 
 TEST_F(RenderTest, SourcesRunAfterTheWorldAndSortWithIt) {

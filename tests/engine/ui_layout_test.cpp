@@ -81,16 +81,23 @@ TEST_F(UiLayoutTest, AnchorsPivotAndSizePlaceTheRectInCanvasSpace) {
   }
 }
 
-TEST_F(UiLayoutTest, TheCanvasKeepsItsReferenceHeightWhateverTheWindow) {
-  for (auto [w, h] :
-       {std::pair{540, 960}, std::pair{1080, 1920}, std::pair{1000, 1000}, std::pair{720, 2000}}) {
-    rec.SetWindowSize(w, h);
+TEST_F(UiLayoutTest, TheCanvasKeepsItsShorterReferenceSideAndTakesTheWindowsShape) {
+  struct Case {
+    int w, h;
+    Vec2 size;
+  };
+  const Case cases[] = {
+      {540, 960, {1080, 1920}},   {1080, 1920, {1080, 1920}}, {1000, 1000, {1920, 1920}},
+      {720, 2000, {1080, 3000}},  {540, 1170, {1080, 2340}},  {1280, 720, {3413.333f, 1920}},
+  };
+  for (const Case& c : cases) {
+    rec.SetWindowSize(c.w, c.h);
     const Vec2 size = Canvas::canvasSize();
-    EXPECT_NEAR(size.y, 1920, 1e-3) << w << "x" << h;
-    EXPECT_NEAR(size.x, 1080, 3) << w << "x" << h << ": the game rectangle is 9:16 up to whole pixels";
-    EXPECT_NEAR(Canvas::scaleFactor(), RenderSystem::Viewport().game.h / 1920, 1e-5);
+    EXPECT_NEAR(size.x, c.size.x, 1e-2) << c.w << "x" << c.h;
+    EXPECT_NEAR(size.y, c.size.y, 1e-2) << c.w << "x" << c.h;
+    EXPECT_NEAR(Canvas::scaleFactor(), c.w / c.size.x, 1e-5) << "the canvas covers the whole window";
     RectTransform* full = RectTransform::Of(root);
-    EXPECT_NEAR(full->rect().h, 1920, 1e-3);
+    EXPECT_NEAR(full->rect().h, c.size.y, 1e-2);
   }
 }
 
@@ -176,9 +183,8 @@ TEST_F(UiLayoutTest, TweensMoveUiThroughAnchoredPositionOrCanvasPosition) {
 }
 
 TEST_F(UiLayoutTest, ProjectionsMapWorldWindowAndCanvasOntoEachOther) {
-  rec.SetWindowSize(1000, 1000);  // letterboxed: bars left and right
+  rec.SetWindowSize(1000, 1000);  // a 1920 x 1920 canvas over the whole window
   const ScreenRect game = RenderSystem::Viewport().game;
-  ASSERT_GT(game.x, 0);
   const Vec2 bottomLeft = Canvas::CanvasToScreenPoint({0, 0});
   EXPECT_NEAR(bottomLeft.x, game.x, 1e-3);
   EXPECT_NEAR(bottomLeft.y, game.y + game.h, 1e-3);
@@ -189,10 +195,10 @@ TEST_F(UiLayoutTest, ProjectionsMapWorldWindowAndCanvasOntoEachOther) {
   EXPECT_NEAR(back.x, 123, 1e-3);
   EXPECT_NEAR(back.y, 456, 1e-3);
 
-  // The standard cameras show the reference canvas at 100 units per world unit, centred.
+  // The standard cameras show the canvas at 100 units per world unit, centred.
   const StandardCameras cams = CreateStandardCameras();
   const Vec2 tile = Canvas::WorldToCanvasPoint(*cams.main, {1, 2, 0});
-  EXPECT_NEAR(tile.x, 540 + 100, 0.5);
+  EXPECT_NEAR(tile.x, 960 + 100, 0.5);
   EXPECT_NEAR(tile.y, 960 + 200, 0.5);
   const Vec3 world = Canvas::CanvasToWorldPoint(*cams.main, tile);
   EXPECT_NEAR(world.x, 1, 1e-3);

@@ -1,6 +1,7 @@
-// The screen fit: the board fills the free area between the HUD's markers with the same margins
-// whatever its extent and the window's shape, never touching the HUD; the safe-area fitting of
-// panels, on a plain and on a notched screen.
+// The screen fit: the game fills every window shape (the canvas keeps 1080 units across a tall
+// window and 1920 up a wide one); the board fills the free area between the HUD's markers with
+// equal margins whatever its extent, never touching the HUD and never leaving the window; the
+// safe-area fitting of panels, on a plain and on a notched screen.
 
 #include <gtest/gtest.h>
 
@@ -46,8 +47,9 @@ Box DrawnTiles(GameWorld& w) {
       if (!item) continue;
       const eng::ScreenRect q = w.renderer().BoundsOf(*item);
       const float padX = q.w * 22 / 180, padY = q.h * 28 / 216;
-      box.Add((q.x + padX - v.game.x) / s, eng::RenderSystem::kReferenceHeight - (q.y + q.h - padY - v.game.y) / s,
-              (q.x + q.w - padX - v.game.x) / s, eng::RenderSystem::kReferenceHeight - (q.y + padY - v.game.y) / s);
+      const float height = v.CanvasSize().y;
+      box.Add((q.x + padX - v.game.x) / s, height - (q.y + q.h - padY - v.game.y) / s, (q.x + q.w - padX - v.game.x) / s,
+              height - (q.y + padY - v.game.y) / s);
     }
   return box;
 }
@@ -55,7 +57,8 @@ Box DrawnTiles(GameWorld& w) {
 // The HUD's widgets, split at the canvas's middle: the lowest edge of those along the top and
 // the highest edge of those along the bottom (whole-screen layers are left out).
 void HudBands(float& topBandBottom, float& bottomBandTop) {
-  topBandBottom = eng::RenderSystem::kReferenceHeight;
+  const float height = eng::RenderSystem::Viewport().CanvasSize().y;
+  topBandBottom = height;
   bottomBandTop = 0;
   std::vector<eng::GameObject*> todo{eng::GameObject::FindByName("GameUI")};
   ASSERT_TRUE(todo[0]);
@@ -70,8 +73,8 @@ void HudBands(float& topBandBottom, float& bottomBandTop) {
     eng::Vec2 c[4];
     rt->GetCanvasCorners(c);
     const float lo = std::min({c[0].y, c[1].y, c[2].y, c[3].y}), hi = std::max({c[0].y, c[1].y, c[2].y, c[3].y});
-    if (hi - lo > eng::RenderSystem::kReferenceHeight / 2) continue;
-    if ((lo + hi) / 2 > eng::RenderSystem::kReferenceHeight / 2)
+    if (hi - lo > height / 2) continue;
+    if ((lo + hi) / 2 > height / 2)
       topBandBottom = std::min(topBandBottom, lo);
     else
       bottomBandTop = std::max(bottomBandTop, hi);
@@ -91,7 +94,7 @@ const Extent kExtents[] = {
 struct Window {
   int w, h;
 };
-const Window kWindows[] = {{1080, 1920}, {720, 1600}, {1600, 900}, {1000, 1000}};
+const Window kWindows[] = {{1080, 1920}, {720, 1600}, {1600, 900}, {1000, 1000}, {540, 1170}, {1280, 720}};
 
 GameWorld Level(const Extent& e) {
   return GameWorld::WithRecord(Record(RandomBlock(e.x0, e.y0, e.x1, e.y1)), {.start = false});
@@ -107,7 +110,6 @@ void Start(GameWorld& w, Window win) {
 
 TEST(ScreenFit, EveryExtentFillsTheFreeAreaWithEqualMarginsOnEveryWindowShape) {
   for (const Extent& e : kExtents) {
-    float firstMargins[4] = {};
     for (size_t k = 0; k < std::size(kWindows); ++k) {
       GameWorld w = Level(e);
       Start(w, kWindows[k]);
@@ -120,20 +122,16 @@ TEST(ScreenFit, EveryExtentFillsTheFreeAreaWithEqualMarginsOnEveryWindowShape) {
       const eng::Rect r = w.data()->GetPlacedBoardRect();
       const eng::Vec2 a = game::GameWH::TapPoint({r.x, r.y, 0}), b = game::GameWH::TapPoint({r.x + r.w, r.y + r.h, 0});
       const float left = a.x - area.x, right = area.x + area.w - b.x;
-      const float bottom = (eng::RenderSystem::kReferenceHeight - a.y) - area.y;
-      const float top = area.y + area.h - (eng::RenderSystem::kReferenceHeight - b.y);
+      const eng::Vec2 canvas = eng::RenderSystem::Viewport().CanvasSize();
+      const float bottom = (canvas.y - a.y) - area.y;
+      const float top = area.y + area.h - (canvas.y - b.y);
       EXPECT_NEAR(left, right, 0.05f) << where << ": centred across";
       EXPECT_NEAR(bottom, top, 0.05f) << where << ": centred up and down";
       EXPECT_NEAR(std::min(left, bottom), game::GameWH::kMargin, 0.05f) << where << ": as large as the margin allows";
       EXPECT_GE(std::min(left, bottom), game::GameWH::kMargin - 0.05f) << where;
-      // The game picture is a whole number of pixels, so its canvas is a fraction of a pixel
-      // narrower or wider in some windows.
-      const float pixel = 1 / eng::RenderSystem::Viewport().canvasScale();
-      const float m[4] = {left, right, bottom, top};
-      for (int i = 0; i < 4; ++i) {
-        if (k == 0) firstMargins[i] = m[i];
-        EXPECT_NEAR(m[i], firstMargins[i], pixel) << where << ": the same margins as in the first window";
-      }
+      // The free area spans the whole canvas less the HUD's bands, so it follows the window.
+      EXPECT_NEAR(area.w, canvas.x - 2 * game::GameWH::kSide, 0.05f) << where;
+      EXPECT_NEAR(area.h, canvas.y - game::GameWH::kHudTop - game::GameWH::kHudBottom, 0.05f) << where;
       // Both cameras share the view, and the backdrop still covers it.
       const eng::Camera* game = w.FindPath("Main Camera")->GetComponent<eng::Camera>();
       const eng::Camera* effects = w.FindPath("UI Camera")->GetComponent<eng::Camera>();
@@ -164,7 +162,7 @@ TEST(ScreenFit, SmallBoardsGrowAndTheFullBoardFitsWithoutTouchingTheHud) {
       EXPECT_LT(tiles.top, topBandBottom) << where << ": the tiles stay below the HUD's texts and bars";
       EXPECT_GT(tiles.bottom, bottomBandTop) << where << ": and above its buttons";
       EXPECT_GT(tiles.left, 0) << where;
-      EXPECT_LT(tiles.right, eng::RenderSystem::kReferenceWidth) << where;
+      EXPECT_LT(tiles.right, eng::RenderSystem::Viewport().CanvasSize().x) << where << ": nothing leaves the window";
       (e.x1 == 11 ? fullScale : pairScale) = 960 / eng::Camera::main()->orthographicSize;
     }
   }
@@ -222,8 +220,12 @@ TEST(SafeArea, AWholeScreenAreaStretchesPanelsOverEveryWindow) {
     ASSERT_TRUE(m);
     EXPECT_EQ(m->GetTopOffset(), 0);
     EXPECT_EQ(m->GetBottomOffset(), 0);
-    EXPECT_NEAR(m->mSize.x, 1080, 1);
-    EXPECT_NEAR(m->mSize.y, 1920, 1);
+    // The panel covers the whole window: 1080 across a tall one, 1920 up a wide one.
+    const eng::Vec2 canvas = eng::RenderSystem::Viewport().CanvasSize();
+    EXPECT_NEAR(m->mSize.x, canvas.x, 1);
+    EXPECT_NEAR(m->mSize.y, canvas.y, 1);
+    EXPECT_NEAR(std::min(canvas.x / 1080, canvas.y / 1920), 1, 1e-3) << win.w << "x" << win.h;
+    EXPECT_NEAR(canvas.x / canvas.y, float(win.w) / win.h, 1e-3) << win.w << "x" << win.h;
   }
 }
 

@@ -70,7 +70,8 @@ bool ScriptPlayer::Parse(std::string_view text, std::string& error) {
       double x = 0, y = 0;
       if (w.size() != 4 || !Number(w[2], x) || !Number(w[3], y))
         return fail("'" + std::string(verb) + "' takes two numbers, x and y in the 1080x1920 canvas");
-      if (x < 0 || x > RenderSystem::kReferenceWidth || y < 0 || y > RenderSystem::kReferenceHeight)
+      // A window of another shape lengthens the canvas along one side only.
+      if (x < 0 || y < 0 || (x > RenderSystem::kReferenceWidth && y > RenderSystem::kReferenceHeight))
         return fail("position " + Short(w[2]) + " " + Short(w[3]) + " is outside the 1080x1920 canvas");
       e.canvas = {static_cast<float>(x), static_cast<float>(y)};
       e.kind = verb == "down"   ? Event::Kind::Down

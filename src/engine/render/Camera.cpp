@@ -52,7 +52,7 @@ uint32_t Camera::layerMask() const {
 }
 
 float Camera::PixelsPerUnit(const ScreenRect& game) const {
-  return game.h / (2 * std::max(orthographicSize, kMinSize));
+  return RenderSystem::CanvasScale(game) * RenderSystem::kReferenceHeight / (2 * std::max(orthographicSize, kMinSize));
 }
 
 Vec2 Camera::WorldToScreenPoint(Vec3 world, const ScreenRect& game) const {
@@ -77,8 +77,10 @@ Vec3 Camera::ScreenToWorldPoint(Vec2 screen) const {
 
 Rect Camera::WorldView() const {
   const Vec3 eye = transform().position();
-  const float h = 2 * std::max(orthographicSize, kMinSize);
-  const float w = h * RenderSystem::kAspect;
+  // The canvas's shape: 1920 units span 2 x orthographicSize.
+  const Vec2 canvas = RenderSystem::Viewport().CanvasSize();
+  const float perUnit = RenderSystem::kReferenceHeight / (2 * std::max(orthographicSize, kMinSize));
+  const float h = canvas.y / perUnit, w = canvas.x / perUnit;
   return {eye.x - w / 2, eye.y - h / 2, w, h};
 }
 

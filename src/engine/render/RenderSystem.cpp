@@ -104,11 +104,22 @@ void AddBurst(DrawList& out, const CameraFrame& cam, const ParticleBurst& b) {
 
 }  // namespace
 
-float ScreenViewport::canvasScale() const { return game.h / RenderSystem::kReferenceHeight; }
+float ScreenViewport::canvasScale() const { return RenderSystem::CanvasScale(game); }
+
+float RenderSystem::CanvasScale(const ScreenRect& game) {
+  if (game.w <= 0 || game.h <= 0) return 0;
+  return std::min(game.w / kReferenceWidth, game.h / kReferenceHeight);
+}
 
 Vec2 ScreenViewport::CanvasToScreen(Vec2 canvas) const {
   const float k = canvasScale();
   return {game.x + canvas.x * k, game.y + canvas.y * k};
+}
+
+Vec2 ScreenViewport::CanvasSize() const {
+  const float k = canvasScale();
+  if (k <= 0) return {RenderSystem::kReferenceWidth, RenderSystem::kReferenceHeight};
+  return {game.w / k, game.h / k};
 }
 
 Vec2 ScreenViewport::ScreenToCanvas(Vec2 screen) const {
@@ -133,7 +144,8 @@ void RenderSystem::SetWindowSize(int width, int height) {
   if (v.width == width && v.height == height) return;
   v.width = std::max(width, 0);
   v.height = std::max(height, 0);
-  v.game = Letterbox(v.width, v.height);
+  // The game fills the whole window; the canvas and the cameras grow along its longer side.
+  v.game = {0, 0, static_cast<float>(v.width), static_cast<float>(v.height)};
 }
 
 const ScreenViewport& RenderSystem::Viewport() { return S().viewport; }

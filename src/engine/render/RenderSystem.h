@@ -5,9 +5,10 @@
 // sorted by camera depth, layer, order and creation. Backends call Collect from their render
 // hook: the window presents the list, the headless RecordingRenderer keeps it for tests.
 //
-// The window is letterboxed: the game always sees a 9:16 rectangle (Viewport().game) centred in
-// the window, with bars outside it. Cameras project into it, and the canvas scales its 1080x1920
-// reference layout into it.
+// The game fills the whole window (Viewport().game). The canvas keeps the 1080x1920 reference
+// layout's scale along the window's shorter side, as seen from a 9:16 shape: a taller window
+// gives a canvas 1080 wide and more than 1920 high, a wider one a canvas 1920 high and more than
+// 1080 wide. Cameras scale with the canvas, so an orthographic size still spans 1920 canvas units.
 
 #include <cstdint>
 #include <functional>
@@ -18,12 +19,14 @@ namespace eng {
 
 struct ScreenViewport {
   int width = 0, height = 0;  // the window in pixels
-  ScreenRect game;            // the 9:16 game rectangle inside it, whole pixels
-  // Pixels per reference-canvas unit (game.h / 1920).
+  ScreenRect game;            // the rectangle the game draws into: the whole window
+  // Pixels per canvas unit (RenderSystem::CanvasScale of game).
   float canvasScale() const;
-  // A point of the 1080x1920 reference canvas (origin top-left) in window pixels, and back.
+  // A point of the canvas (origin top-left) in window pixels, and back.
   Vec2 CanvasToScreen(Vec2 canvas) const;
   Vec2 ScreenToCanvas(Vec2 screen) const;
+  // The canvas in units: 1080 x 1920 for a 9:16 window, longer along a longer side.
+  Vec2 CanvasSize() const;
 };
 
 class RenderSystem {
@@ -37,8 +40,10 @@ class RenderSystem {
   // The backend tells the window's size in pixels (not in screen points on high-DPI).
   static void SetWindowSize(int width, int height);
   static const ScreenViewport& Viewport();
-  // The letterboxed 9:16 rectangle centred in a window of this size.
+  // The largest 9:16 rectangle centred in a window of this size.
   static ScreenRect Letterbox(int width, int height);
+  // Pixels per canvas unit in this game rectangle: the smaller of w / 1080 and h / 1920.
+  static float CanvasScale(const ScreenRect& game);
 
   using Source = std::function<void(DrawList&)>;
   // Sources run in the order added, after the world's items, every frame; ids start at 1.

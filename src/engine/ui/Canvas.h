@@ -1,7 +1,8 @@
 #pragma once
 // The root of an interface: a screen overlay laid out at a reference resolution of 1080 x 1920
-// and scaled to the letterboxed 9:16 game rectangle (window pixels per unit = game height /
-// 1920). It draws above every camera, on the "UI" sorting layer. Several canvases may be
+// and scaled to the window by its shorter side as seen from 9:16 (window pixels per unit = the
+// smaller of width / 1080 and height / 1920), so a taller window gives a taller canvas and a
+// wider one a wider canvas; anchors spread the layout over it. It draws above every camera, on the "UI" sorting layer. Several canvases may be
 // active; a higher sortingOrder draws on top (a dialog canvas above the HUD), equal orders in
 // creation order. Inside one canvas, children draw above their parent and later siblings above
 // earlier ones. A canvas nested in another belongs to it unless overrideSorting is set.

@@ -14,8 +14,8 @@ CanvasFrame FrameFor(const ScreenRect& game) {
   CanvasFrame f;
   f.game = game;
   if (f.game.w <= 0 || f.game.h <= 0) f.game = {0, 0, Canvas::kReferenceWidth, Canvas::kReferenceHeight};
-  f.scale = f.game.h / Canvas::kReferenceHeight;
-  f.size = {f.game.w / f.scale, Canvas::kReferenceHeight};
+  f.scale = RenderSystem::CanvasScale(f.game);
+  f.size = {f.game.w / f.scale, f.game.h / f.scale};
   f.toScreen = {f.scale, 0, 0, -f.scale, f.game.x, f.game.y + f.game.h};
   return f;
 }
