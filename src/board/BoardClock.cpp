@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "board/Board.h"
+#include "dialogs/HelpCards.h"
 #include "dialogs/DlgManage.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
@@ -50,8 +51,9 @@ eng::Task Board::RunReadyOver() {
   }
   if (blTutorial)
     TutorialShowStep();
-  else if (nCurrentBigLevel == 0 && (nCurrentLevel == 7 || nCurrentLevel == 14))
-    OpenDialog(DlgType::HELPINGAME, false);
+  else if ((nCurrentBigLevel == 0 && (nCurrentLevel == 7 || nCurrentLevel == 14)) ||
+           !helpcards::NewCardsForLevel().empty())
+    OpenDialog(DlgType::HELPINGAME, false);  // a level that brings a mechanic first shows its card
 }
 
 void Board::RunClock(float flFill) {
