@@ -1,9 +1,9 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Plots a level report (the JSON lines of `tilelink_levels stats` or `generate --report`):
 per level across the campaign, the measured difficulty (the good player's share of the clock
 used), the difficulty score and the level's time, with the chapters marked.
 
-    python3 tools/leveltool/plot-levels.py report.jsonl docs/levels-difficulty.png
+    /usr/bin/python3 tools/leveltool/plot-levels.py report.jsonl docs/levels-difficulty.png
 """
 import json
 import sys
