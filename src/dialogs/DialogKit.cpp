@@ -55,7 +55,7 @@ void IdlePulse::Begin() {
 std::string TimesFace::Shown() const {
   const eng::Text* from = source.Get();
   if (!from || from->text.empty()) return "";
-  return dlgkit::Times(from->text) + suffix;
+  return prefix + dlgkit::Times(from->text) + suffix;
 }
 
 void TimesFace::LateUpdate() {
@@ -243,7 +243,7 @@ std::string Times(const std::string& kept) {
   return "\u00D7" + kept.substr(1);
 }
 
-eng::Text* ShowTimes(eng::Text* value, const std::string& suffix) {
+eng::Text* ShowTimes(eng::Text* value, const std::string& suffix, const std::string& prefix) {
   if (!value) return nullptr;
   GameObject* go = value->gameObject();
   if (auto* done = go->GetComponent<TimesFace>()) return done->face.Get();
@@ -270,6 +270,7 @@ eng::Text* ShowTimes(eng::Text* value, const std::string& suffix) {
   auto* mirror = go->AddComponent<TimesFace>();
   mirror->source = value;
   mirror->face = face;
+  mirror->prefix = prefix;
   mirror->suffix = suffix;
   face->text = mirror->Shown();
   return face;

@@ -50,6 +50,7 @@ class SlideGuard : public eng::Component {
 class TimesFace : public eng::Component {
  public:
   eng::Ref<eng::Text> source, face;
+  std::string prefix;  // said before a plain number ("×" before a balance)
   std::string suffix;  // said after a count ("×20 coins"); nothing while the value is empty
   void LateUpdate() override;
   std::string Shown() const;
@@ -118,7 +119,7 @@ std::string Count(int n);
 // A kept count as shown: "*20" becomes "×20"; any other text is shown as it is.
 std::string Times(const std::string& kept);
 // Gives the value text its TimesFace; returns the face that draws (none without a value).
-eng::Text* ShowTimes(eng::Text* value, const std::string& suffix = "");
+eng::Text* ShowTimes(eng::Text* value, const std::string& suffix = "", const std::string& prefix = "");
 // A picture of what is counted, of `size`, `gap` units left of the count text's box (so the
 // count should start at its box's left edge).
 eng::Image* CountIcon(eng::Text* value, const eng::Sprite& icon, eng::Vec2 size, float gap = 8);

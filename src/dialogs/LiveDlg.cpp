@@ -83,6 +83,8 @@ void LiveDlg::UpdateLook() {
       buy->gameObject()->transform().SetLocalPosition(at);
     }
     SetTextShown(txtTime, true);
+    if (eng::Text* t = txtTime.Get()) t->SetEnabled(true);
+    SetTextShown(txtFull, false);
     SetTextShown(txtCount, true);
     dlgkit::SetText(txtCount, std::to_string(n));
     if (heart && spHeart) heart->sprite = spHeart;
@@ -96,6 +98,11 @@ void LiveDlg::UpdateLook() {
   dlgkit::SetShown(btVideo, false);
   SetTextShown(txtTime, true);
   dlgkit::SetText(txtTime, "00:00");
+  // No life is awaited: the time's place says so instead of a timer standing at zero.
+  if (eng::Text* t = txtTime.Get()) t->SetEnabled(false);
+  dlgkit::SetText(txtFull, FullWords(u));
+  dlgkit::SetText(txtFullInfo, FullInfo(u));
+  SetTextShown(txtFull, true);
   dlgkit::SetText(txtCount, std::to_string(n));
   blUpdateTime = false;
   if (u <= 0) {
@@ -110,9 +117,23 @@ void LiveDlg::UpdateLook() {
   }
 }
 
+std::string LiveDlg::FullWords(int u) {
+  if (u <= 0 || u == DataManage::m_NoLimit) return "Full";
+  return dlgkit::HourMinSec(u);
+}
+
+std::string LiveDlg::FullInfo(int u) {
+  if (u <= 0) return "Your lives are full!";
+  if (u == DataManage::m_NoLimit) return "Unlimited lives for ever!";
+  return "Unlimited lives for";
+}
+
 void LiveDlg::Update() {
   // An unlimited period may end while the dialog shows it; the look follows within 20 frames.
   if (blUnlimitedLook && eng::Time::frameCount() % 20 == 0) UpdateLook();
+  // Its time left runs every frame.
+  if (blUnlimitedLook)
+    if (DataManage* record = DataManage::Instance()) dlgkit::SetText(txtFull, FullWords(record->TestJianLifeCount()));
   if (!blUpdateTime) return;
   DataManage* record = DataManage::Instance();
   if (!record) return;
@@ -188,12 +209,16 @@ LiveDlg* BuildLiveDlg(GameObject* parent) {
   dlg->objInfo = info;
   GameObject* full = GameObject::Create("objInfoFull", d.panel);
   Place(full, {0, 40}, {800, 80});
-  Ink(full, "lbInfo", "Your lives are full!", {0, 0}, {800, 70}, 44);
+  dlg->txtFullInfo = Ink(full, "lbInfo", "Your lives are full!", {0, 0}, {800, 70}, 44);
   full->SetActive(false);
   dlg->objInfoFull = full;
   eng::Text* time = MakeText(d.panel, "txtTime", "15:00", {0, -40}, {400, 90}, 72, kGold);
   time->outlineWidth = 4;
   dlg->txtTime = time;
+  eng::Text* said = MakeText(d.panel, "txtFull", "Full", {0, -40}, {700, 90}, 72, kGold);
+  said->outlineWidth = 4;
+  said->gameObject()->SetActive(false);
+  dlg->txtFull = said;
 
   dlg->btBuy = MarkedButton(d.panel, "btBuy", "button_green", "500", UiArt("coin"), {80, 80}, {-200, -250},
                             {360, 150});

@@ -18,6 +18,8 @@ class LiveDlg : public PopDlgBase {
   eng::Ref<eng::Button> btBuy;                // refill all lives for 500 coins
   eng::Ref<eng::Button> btVideo;              // one life for a video
   eng::Ref<eng::Text> txtCount, txtTime;
+  // Said in the time's place when no life is awaited: "Full", or the unlimited period left.
+  eng::Ref<eng::Text> txtFull, txtFullInfo;
   eng::Ref<eng::Image> imgHeart;
   eng::Ref<eng::GameObject> objInfo, objInfoFull;
   eng::Sprite spHare;  // the unlimited-lives heart
@@ -34,6 +36,9 @@ class LiveDlg : public PopDlgBase {
 
   // Sets the look for the lives and the unlimited period as they are now.
   void UpdateLook();
+  // What the full look says for u seconds of unlimited lives left (0: none, 99999: for ever).
+  static std::string FullWords(int u);
+  static std::string FullInfo(int u);
 
   void OnClose();
   void OnBuy();

@@ -42,6 +42,7 @@ void RewardDlg::PopBegin() {
   balance.Follow(true);
   nPaidCoins = 0;
   dlgkit::SetShown(objIcon.Get(), false);
+  dlgkit::SetShown(txtThanks ? txtThanks->gameObject() : nullptr, false);
   blOpening = true;
   if (eng::SkeletonAnimation* box = objGifBox.Get()) {
     box->state().ClearTracks();
@@ -63,6 +64,8 @@ void RewardDlg::OnGifComplete(int nTrack, const std::string& strName) {
   if (count) count->text = dlgkit::Count(coins);
   if (DataManage* record = DataManage::Instance()) record->SetCoinCount(coins);
   balance.Show();
+  dlgkit::SetText(txtThanks, Thanks(coins));
+  dlgkit::SetShown(txtThanks ? txtThanks->gameObject() : nullptr, true);
   if (!icon) return;
 
   auto* img = icon->GetComponent<eng::Image>();
@@ -97,6 +100,8 @@ void RewardDlg::OnGifComplete(int nTrack, const std::string& strName) {
   seq.Append(moveTo(310, 0.08f)).Join(scaleTo({1.02405f, 0.97594f, 1}, 0.08f));
   seq.Append(moveTo(300, 0.1f)).Join(scaleTo({1, 1, 1}, 0.1f));
 }
+
+std::string RewardDlg::Thanks(int nCoins) { return "You got +" + std::to_string(nCoins) + " coins!"; }
 
 void RewardDlg::Update() {
   balance.Tick();
@@ -135,7 +140,11 @@ RewardDlg* BuildRewardDlg(GameObject* parent) {
   eng::Text* count = MakeText(icon, "txtCount", "", {150, 0}, {200, 90}, 70, kGold);
   count->outlineWidth = 4;
   count->alignment = eng::Text::Anchor::MiddleLeft;
+  ShowTimes(count);
   icon->SetActive(false);
+  eng::Text* thanks = MakeText(d.panel, "txtThanks", "", {0, 140}, {800, 70}, 50, kGold);
+  thanks->gameObject()->SetActive(false);
+  dlg->txtThanks = thanks;
   dlg->objIcon = icon;
   dlg->balance.button = MakeCoinButton(d.panel, "btBuyCoins", {0, -262});
   dlg->btClaim = MakeButton(d.panel, "btClaim", "button_green", "Claim", {0, -418}, {380, 150});

@@ -3,6 +3,7 @@
 // added to the coins at once (closing the dialog in any way keeps them).
 
 #include <array>
+#include <string>
 
 #include "dialogs/CoinBalance.h"
 #include "dialogs/PopDlgBase.h"
@@ -16,6 +17,7 @@ class RewardDlg : public PopDlgBase {
  public:
   eng::Ref<eng::Button> btClaim;
   eng::Ref<eng::GameObject> objIcon;  // with the amount text "txtCount"
+  eng::Ref<eng::Text> txtThanks;      // what the gift gave, once the box has paid
   eng::Ref<eng::SkeletonAnimation> objGifBox;
   CoinBalance balance;  // its button "btBuyCoins" opens the shop
   static constexpr std::array<int, 10> CoinsCountArray = {20, 20, 20, 20, 20, 20, 30, 30, 30, 40};
@@ -28,6 +30,7 @@ class RewardDlg : public PopDlgBase {
   void OnClaim();
   void OnBuyCoins();
 
+  static std::string Thanks(int nCoins);  // "You got +20 coins!"
   int PaidCoins() const { return nPaidCoins; }  // this opening's amount, 0 until the box opened
 
  private:

@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/store/PlayerPrefs.h"
 #include "engine/time/Time.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/RectTransform.h"
 #include "platform/AdjustTokens.h"
 #include "platform/EventManage.h"
@@ -111,10 +112,10 @@ void ShopDlg::onBuy(int nIndex) {
 
 void ShopDlg::Complete(int nPressed, int nReported, unsigned request) {
   // The receiver has granted pack nReported already; a shop closed meanwhile has nothing to show.
-  (void)nReported;
   if (request != nRequest || nPending < 0) return;
   nPending = -1;
   ShowLoad(false);
+  if (ThanksToast* toast = thanks.Get()) toast->Show(ThanksToast::Words(nReported));
   OrvanAdSDK::AdjustTrackEvent(std::string(AdjustToken::kShopPurchasePaid[static_cast<size_t>(nPressed)]));
   if (actionBuyComplete) actionBuyComplete();
   if (DlgManage* dlg = DlgManage::Instance()) dlg->ShowDlg(DlgType::SHOP, false, true, true);
@@ -131,6 +132,26 @@ void ShopDlg::onClose() {
   if (!IsActive() || IsMoving()) return;
   dlgkit::Play(eAudioType::SOUND_BUTTON);
   if (DlgManage* dlg = DlgManage::Instance()) dlg->ShowDlg(DlgType::SHOP, false, true, true);
+}
+
+// ---------------------------------------------------------------- ThanksToast
+
+void ThanksToast::Show(const std::string& strWords) {
+  dlgkit::SetText(txtThanks, strWords);
+  dlgkit::SetShown(objPanel.Get(), true);
+  hide.Kill();
+  const eng::Ref<ThanksToast> self = this;
+  hide = eng::Tweens::NewSequence()
+             .SetTarget(gameObject()->Id())
+             .AppendInterval(kShowSeconds)
+             .AppendCallback([self] {
+               if (self) dlgkit::SetShown(self->objPanel.Get(), false);
+             });
+}
+
+bool ThanksToast::IsShown() const {
+  const eng::GameObject* panel = objPanel.Get();
+  return panel && panel->activeInHierarchy();
 }
 
 // ---------------------------------------------------------------- PurchaseNotice
@@ -182,6 +203,17 @@ std::string Hours(int hours) {
 
 }  // namespace
 
+std::string ThanksToast::Words(int nProduct) {
+  if (nProduct < 0 || nProduct > kDiscountProduct) return "Thank you!";
+  const PriceTable& row = kProducts[nProduct];
+  std::string words = "Thank you!\n+" + std::to_string(row.CoinCount) + " coins";
+  if (row.LifeHourCount >= DataManage::m_ForEverHours)
+    words += ", unlimited lives for ever";
+  else if (row.LifeHourCount > 0)
+    words += ", " + Hours(row.LifeHourCount) + " of unlimited lives";
+  return words;
+}
+
 ShopDlg* BuildShopDlg(GameObject* parent) {
   const DialogParts d = MakeDialog(parent, "ShopDlg", {1000, 1560});
   auto* dlg = d.root->AddComponent<ShopDlg>();
@@ -217,6 +249,20 @@ ShopDlg* BuildShopDlg(GameObject* parent) {
   load->AddComponent<BuyLoadDlg>()->mLoadingObj = spin->gameObject();
   load->SetActive(false);
   dlg->objBuyLoad = load;
+
+  // Beside the shop, not in it, so it outlasts the shop's slide-out.
+  GameObject* toastGo = GameObject::Create("ThanksToast", parent);
+  eng::RectTransform::Of(toastGo)->Stretch();
+  auto* toast = toastGo->AddComponent<ThanksToast>();
+  eng::Image* card = MakeImage(toastGo, "objPanel", UiArt("panel_dark"), {0, 250}, {900, 300});
+  card->type = eng::Image::Type::Sliced;
+  card->border = {48, 48, 48, 48};
+  eng::Text* words = MakeText(card->gameObject(), "txtThanks", "", {0, 0}, {840, 260}, 52, kGold);
+  words->outlineWidth = 4;
+  toast->objPanel = card->gameObject();
+  toast->txtThanks = words;
+  card->gameObject()->SetActive(false);
+  dlg->thanks = toast;
 
   dlg->buyFailedByCancelDlg = BuildBuyFailedByCancelDlg(parent);
   dlg->buyFailedByNoConnectDlg = BuildBuyFailedByNoConnectDlg(parent);

@@ -7,12 +7,14 @@
 // Screens that show counters hand the shop a callback (setBuyCompleteAction) to refresh them.
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "dialogs/PopDlgBase.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/tween/Sequence.h"
 #include "engine/ui/Text.h"
 
 namespace game {
@@ -46,8 +48,25 @@ class BuyLoadDlg : public eng::Component {
   void Update() override;
 };
 
+// A short "Thank you!" over the screen when a purchase made in the shop is granted, naming what
+// it gave; it stays while the shop slides away and then goes by itself.
+class ThanksToast : public eng::Component {
+ public:
+  static constexpr float kShowSeconds = 2.5f;
+  eng::Ref<eng::GameObject> objPanel;
+  eng::Ref<eng::Text> txtThanks;
+  void Show(const std::string& strWords);
+  bool IsShown() const;
+  // "Thank you! +3300 coins" and the unlimited lives the product gave.
+  static std::string Words(int nProduct);
+
+ private:
+  eng::Sequence hide;
+};
+
 class ShopDlg : public PopDlgBase {
  public:
+  eng::Ref<ThanksToast> thanks;
   eng::Ref<eng::GameObject> objBuyLoad, objRemoveAds;
   eng::Ref<eng::Button> btBack;
   std::vector<eng::Ref<eng::Button>> btPacks;  // index 0-5

@@ -7,6 +7,7 @@
 #include "dialogs/DlgManage.h"
 #include "engine/core/Random.h"
 #include "engine/time/Time.h"
+#include "engine/ui/RectTransform.h"
 #include "hud/GameUI.h"
 #include "platform/AdjustTokens.h"
 #include "platform/EventManage.h"
@@ -141,13 +142,30 @@ VideoDlg* BuildVideoDlg(GameObject* parent) {
   auto* dlg = d.root->AddComponent<VideoDlg>();
   MakeTitle(d.panel, "Out of Time!");
   dlg->btClose = CloseButton(d.panel);
-  MakeImage(d.panel, "clock", UiArt("prop_time"), {0, 210}, {220, 220});
-  Ink(d.panel, "lbInfo", "Keep playing with more time?", {0, 45}, {780, 70}, 44);
+  MakeImage(d.panel, "clock", UiArt("prop_time"), {0, 235}, {200, 200});
+  Ink(d.panel, "lbInfo", "Keep playing with more time?", {0, 80}, {780, 70}, 44);
   dlg->btBuy = MarkedButton(d.panel, "btBuy", "button_green", "1000", UiArt("coin"), {80, 80}, {-200, -140},
                             {360, 150});
   dlg->btPlayVideo = MarkedButton(d.panel, "btPlayVideo", "button_orange", "Free", GameArt("video_mark"), {80, 60},
                                   {200, -140}, {360, 150});
-  dlg->balance.button = MakeCoinButton(d.panel, "btBuyCoins", {0, -330});
+  // What each button gives, above it (it moves with its button), and what it costs on it.
+  struct Offer {
+    eng::Button* bt;
+    int seconds;
+    const char* price;
+  };
+  for (const Offer o : {Offer{dlg->btBuy.Get(), VideoDlg::kCoinContinueSeconds, "for 1000 coins"},
+                        Offer{dlg->btPlayVideo.Get(), VideoDlg::kVideoContinueSeconds, "for a video"}}) {
+    const float top = eng::RectTransform::Of(o.bt->gameObject())->sizeDelta.y / 2;
+    Ink(o.bt->gameObject(), "lbGain", "+" + std::to_string(o.seconds) + " seconds", {0, top + 58}, {360, 50}, 40);
+    Ink(o.bt->gameObject(), "lbPrice", o.price, {0, top + 16}, {360, 40}, 30);
+  }
+  // The balance is what the player holds, not a second price.
+  dlg->balance.button = MakeCoinButton(d.panel, "btBuyCoins", {110, -330});
+  eng::Text* has = Ink(d.panel, "lbBalance", "You have", {-180, -330}, {260, 60}, 40);
+  has->alignment = eng::Text::Anchor::MiddleRight;
+  eng::Text* gold = FindText(dlg->balance.button.Get() ? dlg->balance.button->gameObject() : nullptr, "txtGold");
+  ShowTimes(gold, "", "\u00D7");
   return dlg;
 }
 

@@ -13,6 +13,10 @@ namespace game {
 class VideoDlg : public PopDlgBase {
  public:
   static constexpr int kContinueCoins = 1000;
+  // The seconds the clock shows more after a coin continue and after a video continue, as the
+  // offer promises them.
+  static constexpr int kCoinContinueSeconds = 11;
+  static constexpr int kVideoContinueSeconds = 6;
 
   eng::Ref<eng::Button> btClose;      // decline
   eng::Ref<eng::Button> btPlayVideo;  // continue by video

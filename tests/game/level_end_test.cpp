@@ -499,3 +499,40 @@ TEST(WinDlg, SaysANewBestAndTheGiftInWords) {
     EXPECT_EQ(TextOf(eng::Ref<eng::Text>(win->objIcon->Find("lbGift")->GetComponent<eng::Text>())), "Gift:");
   }
 }
+
+// The continue offer says what each button gives and costs, and the clock gains just that; the
+// balance reads as what the player holds, not as a second price.
+TEST(Continue, TheOfferPromisesTheSecondsTheClockGainsAndLabelsTheBalance) {
+  struct Case {
+    bool video;
+    int promised;
+    const char* price;
+  };
+  for (const Case c : {Case{false, game::VideoDlg::kCoinContinueSeconds, "for 1000 coins"},
+                       Case{true, game::VideoDlg::kVideoContinueSeconds, "for a video"}}) {
+    GameWorld w = GameWorld::WithRecord(OnePair(3));
+    endlevel::PluginGuard bridge;
+    DataManage& r = *DataManage::Instance();
+    r.SetCoinCount(1500 - r.GetCoinCount());
+    w.PlayUntilStarted();
+    RunOutOfTime(w, true);
+    game::VideoDlg* offer = Dialog<game::VideoDlg>(&game::DlgManage::dlgPlayVideo);
+    ASSERT_TRUE(offer->IsActive());
+    w.Step(0.3f);
+    eng::Button* bt = c.video ? offer->btPlayVideo.Get() : offer->btBuy.Get();
+    ASSERT_TRUE(bt->gameObject()->activeInHierarchy());
+    auto said = [&](eng::GameObject* go, const char* name) {
+      eng::GameObject* child = go ? go->Find(name) : nullptr;
+      return child ? child->GetComponent<eng::Text>()->text : std::string("<none>");
+    };
+    EXPECT_EQ(said(bt->gameObject(), "lbGain"), "+" + std::to_string(c.promised) + " seconds");
+    EXPECT_EQ(said(bt->gameObject(), "lbPrice"), c.price);
+    EXPECT_EQ(said(offer->gameObject()->Find("obj"), "lbBalance"), "You have");
+    EXPECT_EQ(said(offer->balance.text->gameObject(), "times"), "\u00D71500");
+
+    const float before = w.board()->flMaxTime;
+    Press(w, bt);
+    if (c.video) bridge.FinishVideo();
+    EXPECT_NEAR(w.board()->flMaxTime - before, c.promised, 0.05f) << (c.video ? "video" : "coins");
+  }
+}

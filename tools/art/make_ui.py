@@ -27,6 +27,8 @@ PAL = {
     "orange": dict(top="#ffd15c", bottom="#ff8f1f", lip="#d0600b", line="#7e3504"),
     "blue": dict(top="#8fdcff", bottom="#2f8ee8", lip="#1f60b8", line="#123d78"),
     "grey": dict(top="#e6e9ed", bottom="#a9b0ba", lip="#80878f", line="#50565f"),
+    # The grey button carries a white label, so its face is dark enough for white to read.
+    "slate": dict(top="#858e9a", bottom="#535c68", lip="#3e454f", line="#272c33"),
     "red": dict(top="#ff8a78", bottom="#e8402f", lip="#b0261a", line="#6a1208"),
     "gold": dict(top="#fff27a", bottom="#ffb81a", lip="#d98506", line="#8a4a04"),
     "pink": dict(top="#ff9ec4", bottom="#f0508f", lip="#c02d6a", line="#7a1240"),
@@ -706,8 +708,9 @@ def main():
     out = {}
     out["panel.png"] = panel()
     out["panel_dark.png"] = panel(dark=True)
-    for pal in ("green", "orange", "blue", "grey"):
+    for pal in ("green", "orange", "blue"):
         out[f"button_{pal}.png"] = pill(BUTTON_W, BUTTON_H, pal, r=44)
+    out["button_grey.png"] = pill(BUTTON_W, BUTTON_H, "slate", r=44)
     out["button_round.png"] = button_round()
     out["button_close.png"] = round_icon("close", "red")
     out["star_gold.png"] = star()
