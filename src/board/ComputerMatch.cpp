@@ -182,19 +182,6 @@ void ComputerMatch::GetSameIdBlock(int nValue, std::vector<Block*>& lsBlock) con
     }
 }
 
-constinit const std::array<ComputerMatch::Cells, ComputerMatch::kCells> ComputerMatch::kNeighbours = [] {
-  std::array<Cells, kCells> n{};
-  for (int x = 0; x < kHeng; ++x)
-    for (int y = 0; y < kShu; ++y) {
-      Cells& c = n[static_cast<size_t>(Cell(x, y))];
-      if (x > 0) c.Add(Cell(x - 1, y));
-      if (x + 1 < kHeng) c.Add(Cell(x + 1, y));
-      if (y > 0) c.Add(Cell(x, y - 1));
-      if (y + 1 < kShu) c.Add(Cell(x, y + 1));
-    }
-  return n;
-}();
-
 // Numbers the runs of empty cells along every row and every column and notes their ends.
 void ComputerMatch::BuildRuns() {
   const auto make = [](Run& r, int first, int last, int line, int endLo, int endHi) {
@@ -345,25 +332,16 @@ int ComputerMatch::CountLink() {
   bool fast = true;
   int slots = 0, movers = 0;
   rows_.fill(0);
+  cols_.fill(0);
   Cells moverSet;
-  // The slots the last call used are cleared at once, not one by one as they are taken.
-  std::fill_n(picture_.begin(), usedSlots_, Cells{});
-  for (int x = 0; x < kHeng; ++x) {
-    // Which cells of the column hold a handle, gathered without a branch per cell: on a board
-    // cleared at random a test per cell is mispredicted about every other time, which cost
-    // more than everything else the pass does.
-    uint32_t col = 0;
-    for (int y = 0; y < kShu; ++y) col |= uint32_t{static_cast<bool>((*blocks_)(x, y).Id())} << y;
-    for (uint32_t bits = col; bits; bits &= bits - 1) {
-      const int y = std::countr_zero(bits);
+  for (int x = 0; x < kHeng; ++x)
+    for (int y = 0; y < kShu; ++y) {
       const size_t cell = static_cast<size_t>(Cell(x, y));
       const Block* b = (*blocks_)(x, y).Get();
-      if (!b) {  // a handle whose tile is gone
-        col &= ~(1u << y);
-        continue;
-      }
+      if (!b) continue;
       block_[cell] = b;
       rows_[static_cast<size_t>(y)] |= 1u << x;
+      cols_[static_cast<size_t>(x)] |= 1u << y;
       fast = fast && b->_point._x == x && b->_point._y == y;
       if ((*ice_)(x, y)) continue;
       const int id = b->nBlockId;
@@ -378,19 +356,14 @@ int ComputerMatch::CountLink() {
         fast = false;
         continue;
       }
-      // A picture's slot without a branch on whether it is new: a dealt board's pictures come
-      // in twos and threes, so "new" is as hard to guess as "empty".
       const size_t key = static_cast<size_t>(id);
-      const bool fresh = slotStamp_[key] != stamp_;
-      const int16_t slot = fresh ? static_cast<int16_t>(slots) : slotOf_[key];
-      slotStamp_[key] = stamp_;
-      slotOf_[key] = slot;
-      picture_[static_cast<size_t>(slot)].Add(static_cast<int>(cell));
-      slots += fresh;
+      if (slotStamp_[key] != stamp_) {
+        slotStamp_[key] = stamp_;
+        slotOf_[key] = static_cast<int16_t>(slots);
+        picture_[static_cast<size_t>(slots++)] = {};
+      }
+      picture_[static_cast<size_t>(slotOf_[key])].Add(static_cast<int>(cell));
     }
-    cols_[static_cast<size_t>(x)] = col;
-  }
-  usedSlots_ = slots;
   FindOpen();
   if (!fast) {
     for (int x = 0; x < kHeng; ++x)
@@ -418,22 +391,28 @@ int ComputerMatch::CountLink() {
     const size_t slot = static_cast<size_t>(slotOf_[static_cast<size_t>(id)]);
     // The picture's other candidates, in registers: clearing a bit through an index would
     // store the set and read it straight back.
-    // A tile walled in on all four sides links only with a neighbour, so its candidates are
-    // cut to its neighbours without a branch (on a board half cleared, walled or not is a
-    // coin toss) and the pair test settles them at its first line.
-    const int x = h / kShu, y = h % kShu;
-    const bool walled = Walled(x, y);
-    const Cells& near = kNeighbours[static_cast<size_t>(h)];
     const uint64_t self = uint64_t{1} << (h & 63);
-    const uint64_t same0 = picture_[slot].w[0] & (h < 64 ? ~self : ~uint64_t{0}) & (walled ? near.w[0] : ~uint64_t{0});
-    const uint64_t same1 =
-        picture_[slot].w[1] & (h >= 64 && h < 128 ? ~self : ~uint64_t{0}) & (walled ? near.w[1] : ~uint64_t{0});
-    const uint64_t same2 = picture_[slot].w[2] & (h >= 128 ? ~self : ~uint64_t{0}) & (walled ? near.w[2] : ~uint64_t{0});
+    const uint64_t same0 = picture_[slot].w[0] & (h < 64 ? ~self : ~uint64_t{0});
+    const uint64_t same1 = picture_[slot].w[1] & (h >= 64 && h < 128 ? ~self : ~uint64_t{0});
+    const uint64_t same2 = picture_[slot].w[2] & (h >= 128 ? ~self : ~uint64_t{0});
     if (!(same0 | same1 | same2)) continue;
+    const int x = h / kShu, y = h % kShu;
     int first = kCells;  // the partner that comes first in scan order
     Cells& linked = linked_[static_cast<size_t>(h)];
     linked = {};
-    if (FewerThan(kPairwiseUpTo, same0, same1, same2)) {
+    if (Walled(x, y)) {
+      // Only the four neighbours, each a tile.
+      const auto partner = [&](int c) {
+        if (!picture_[slot].Has(c)) return;
+        ++n;
+        first = std::min(first, c);
+        linked.Add(c);
+      };
+      if (x + 1 < kHeng) partner(h + kShu);
+      if (x > 0) partner(h - kShu);
+      if (y + 1 < kShu) partner(h + 1);
+      if (y > 0) partner(h - 1);
+    } else if (FewerThan(kPairwiseUpTo, same0, same1, same2)) {
       // A partner earlier in scan order that also makes moves had this tile among its own
       // partners, so its answer is already known.
       const bool candidate = picture_[slot].Has(h);
@@ -471,7 +450,6 @@ int ComputerMatch::CountLink() {
       const uint64_t same[3] = {same0, same1, same2};
       for (int i = 0; i < 3; ++i) {
         const uint64_t hit = reach.w[i] & same[i];
-        linked.w[i] = hit;  // for a partner later in scan order that tests pair by pair
         if (!hit) continue;
         n += std::popcount(hit);
         first = std::min(first, i * 64 + std::countr_zero(hit));

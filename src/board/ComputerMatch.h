@@ -66,7 +66,7 @@ class ComputerMatch {
   // A set of cells, one bit each (cell = x * 14 + y).
   struct Cells {
     uint64_t w[3] = {0, 0, 0};
-    constexpr void Add(int c) { w[c >> 6] |= uint64_t{1} << (c & 63); }
+    void Add(int c) { w[c >> 6] |= uint64_t{1} << (c & 63); }
     bool Has(int c) const { return w[c >> 6] >> (c & 63) & 1u; }
     Cells& operator|=(const Cells& o) {
       w[0] |= o.w[0], w[1] |= o.w[1], w[2] |= o.w[2];
@@ -85,7 +85,6 @@ class ComputerMatch {
     uint16_t known[2];    // stamp of the call that found reached[depth - 1]
   };
   const Cells& Reached(bool across, int run, int depth);
-  static const std::array<Cells, kCells> kNeighbours;  // each cell's four neighbours
 
   const BlockGrid* blocks_;
   const IceGrid* ice_;
@@ -101,7 +100,6 @@ class ComputerMatch {
   std::array<uint8_t, kCells> runAcross_{}, runDown_{};
   std::array<Run, kCells> across_{}, down_{};
   std::array<Cells, kCells> picture_{};  // the candidates of one picture, by slot
-  int usedSlots_ = 0;                    // slots of picture_ the last CountLink filled
   std::array<int16_t, kCells> movers_{};       // the cells of tiles that make moves, scan order
   std::array<int, kCells> moverIds_{};         // and their pictures
   std::array<uint32_t, kShu> rows_{};          // bit x: the cell (x, row) holds a tile
