@@ -59,6 +59,7 @@ void TargetDlg::PopBegin() {
   Start();
   const DataManage* record = DataManage::Instance();
   if (record && SkinName != record->GetSkinName()) InitSprite();
+  if (eng::Image* tiles = imgTiles.Get()) tiles->sprite = spBlock;
   const int level = record ? record->CurrentLevel() : 1;
   BoardData* data = BoardData::Instance();
   if (data) data->SetLevel(level);
@@ -163,8 +164,10 @@ TargetDlg* BuildTargetDlg(GameObject* parent) {
   dlg->btClose = CloseButton(d.panel);
   MakeImage(d.panel, "clock", UiArt("prop_time"), {-300, 560}, {90, 90})->raycastTarget = false;
   dlg->txtTime = Ink(d.panel, "txtTime", "00:00", {-160, 560}, {220, 70}, 48);
-  MakeImage(d.panel, "tiles", UiArt("badge"), {170, 560}, {90, 90})->raycastTarget = false;
+  // What the count counts: a tile of the skin (set on each opening, the skin may have changed).
+  dlg->imgTiles = MakeImage(d.panel, "tiles", eng::Sprite{}, {170, 560}, {75, 90});
   dlg->txtBlockCount = Ink(d.panel, "txtBlockCount", "*0", {300, 560}, {200, 70}, 48);
+  ShowTimes(dlg->txtBlockCount.Get());
   // The miniature: 13 columns of 67 units fit the panel's 900-unit inside.
   GameObject* board = GameObject::Create("objBoard", d.panel);
   Place(board, {0, 0}, {900, 960});

@@ -12,6 +12,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
 namespace game {
@@ -22,6 +23,7 @@ class TargetDlg : public PopDlgBase {
   eng::Vec2 vBlockSize{84, 101};
   eng::Ref<eng::GameObject> objBoard;
   eng::Ref<eng::Text> txtLevel, txtTime, txtBlockCount;
+  eng::Ref<eng::Image> imgTiles;  // a tile of the skin beside the tile count
   eng::Ref<eng::Button> btPlay, btClose;
   eng::Sprite spBlock, spFanBlock, spBing, spJinSuo, spYinSuo, spZhangAi;
   std::array<eng::Sprite, 4> spShapeZhangAi;

@@ -145,3 +145,20 @@ TEST(LevelPreview, AMissingPictureLeavesAnEmptyCellAndTheSkinFollowsTheRecord) {
 }
 
 }  // namespace
+
+// The tile count reads "×6" beside a tile of the player's skin, whichever skin it is.
+TEST(LevelPreview, TheTileCountIsDrawnAsTimesBesideATileOfTheSkin) {
+  for (const int key : {0, 1}) {
+    TargetWorld t;
+    game::DataManage::Instance()->SetGameSkinKey(key);
+    const std::string skin = game::DataManage::Instance()->GetSkinName();
+    t.Open();
+    t.w.Frame();
+    ASSERT_TRUE(t.dlg->imgTiles) << skin;
+    EXPECT_EQ(t.dlg->imgTiles->sprite.name, "Symbol/" + skin + "/mahjong_kong") << skin;
+    EXPECT_TRUE(t.dlg->imgTiles->sprite) << skin << ": the picture exists";
+    eng::GameObject* face = t.dlg->txtBlockCount->gameObject()->Find("times");
+    ASSERT_TRUE(face) << skin;
+    EXPECT_EQ(face->GetComponent<eng::Text>()->text, "\u00D76") << skin;
+  }
+}
