@@ -71,11 +71,8 @@ void PauseDlg::OnHelp() {
       dlg ? dynamic_cast<HelpInGameDlg*>(dlg->ShowDlg(DlgType::HELPINGAME, true, true, false)) : nullptr;
   if (!help) return;
   // The game's copy shows a page only on the levels that teach something; asked for from here
-  // at any other level, it shows how tiles link rather than an empty panel.
-  const bool anyPage = (help->objLevel01 && help->objLevel01->activeSelf()) ||
-                       (help->objLevel02 && help->objLevel02->activeSelf()) ||
-                       (help->objLevel03 && help->objLevel03->activeSelf());
-  if (!anyPage) dlgkit::SetShown(help->objLevel01.Get(), true);
+  // at any other level, it opens on how tiles link rather than on an empty panel.
+  if (help->ShownPage() < 0) help->ShowPage(HelpCard::Link);
 }
 
 void PauseDlg::OnSetting() {
