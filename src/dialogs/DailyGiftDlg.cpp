@@ -1,7 +1,9 @@
 #include "dialogs/DailyGiftDlg.h"
 
 #include "dialogs/DlgManage.h"
+#include "dialogs/GiftBoxView.h"
 #include "engine/anim/SkeletonAnimation.h"
+#include "engine/render/Sprites.h"
 #include "engine/tasks/Scheduler.h"
 #include "engine/tween/RenderTweens.h"
 #include "engine/tween/TransformTweens.h"
@@ -95,6 +97,12 @@ void GifDlg::Init() {
     SetText(count, menukit::Count(CountArray[i]));
     if (eng::GameObject* title = slot->Find("spTitle"))
       if (auto* img = title->GetComponent<eng::Image>()) img->sprite = d == nCurrentDay ? spCurrentDay : spOtherDay;
+    const GiftBoxStyle style = GiftBoxStyleOfDay(d);
+    const float grow = GiftBoxScaleOfDay(d);
+    if (auto* img = gift ? gift->GetComponent<eng::Image>() : nullptr) {
+      if (const eng::Sprite s = eng::Sprites::Load(GiftBoxPicture(style))) img->sprite = s;
+      gift->transform().SetLocalScale({grow, grow, 1});
+    }
     if (d < nCurrentDay) {
       SetShown(gift, false);
       SetShown(icon, true);
@@ -116,7 +124,13 @@ void GifDlg::Init() {
           rt->anchoredPosition = {at->anchoredPosition.x, at->anchoredPosition.y - 0.01f};
         }
         box->SetActive(true);
-        if (eng::SkeletonAnimation* anim = AnimOf(box)) anim->state().SetAnimation(0, "idle", true);
+        const eng::Vec3 boxScale = box->transform().localScale();
+        box->transform().SetLocalScale({boxScale.x * grow, boxScale.y * grow, 1});
+        if (eng::SkeletonAnimation* anim = AnimOf(box)) {
+          DressGiftBox(anim, style);
+          anim->state().SetAnimation(0, "idle", true);
+        }
+        DressGiftBox(AnimOf(objGifBox.Get()), style);
         objDayBox = box;
       }
     } else {

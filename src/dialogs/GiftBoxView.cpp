@@ -1,6 +1,9 @@
 #include "dialogs/GiftBoxView.h"
 
+#include <algorithm>
+
 #include "engine/anim/GiftBox.h"
+#include "engine/render/Sprites.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -54,6 +57,32 @@ eng::SkeletonAnimation* MakeGiftBox(eng::GameObject* parent, const std::string& 
   }
   go->AddComponent<GiftBoxView>()->anim = anim;
   return anim;
+}
+
+GiftBoxStyle GiftBoxStyleOfDay(int day) {
+  if (day >= 7) return GiftBoxStyle::Grand;
+  return day >= 4 ? GiftBoxStyle::Rich : GiftBoxStyle::Plain;
+}
+
+float GiftBoxScaleOfDay(int day) { return 0.8f + 0.4f * static_cast<float>(std::clamp(day, 1, 7) - 1) / 6; }
+
+std::string GiftBoxPicture(GiftBoxStyle style, const char* part) {
+  std::string path = "Sprites/UI/giftbox";
+  if (*part) path += std::string("_") + part;
+  if (style == GiftBoxStyle::Rich) path += "_rich";
+  if (style == GiftBoxStyle::Grand) path += "_grand";
+  return path;
+}
+
+void DressGiftBox(eng::SkeletonAnimation* anim, GiftBoxStyle style) {
+  if (!anim) return;
+  for (const char* part : {"base", "lid"}) {
+    eng::GameObject* bone = anim->FindBone(part);
+    auto* img = bone ? bone->GetComponent<eng::Image>() : nullptr;
+    if (!img) continue;
+    const eng::Sprite s = eng::Sprites::Load(GiftBoxPicture(style, part), img->sprite.pixelsPerUnit);
+    if (s) img->sprite = s;
+  }
 }
 
 void GiftBoxView::LateUpdate() {

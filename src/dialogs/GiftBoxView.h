@@ -26,6 +26,17 @@ class GiftBoxView : public eng::Component {
   void LateUpdate() override;
 };
 
+// The week's boxes grow and grow richer towards day 7: the plain box on days 1-3, a rich one
+// (purple, gold studs) on days 4-6 and a grand one (gold, red ribbon, a gem, sparkles) on day 7.
+enum class GiftBoxStyle { Plain, Rich, Grand };
+GiftBoxStyle GiftBoxStyleOfDay(int day);
+// The box's size on day `day` relative to the layout's: 0.8 on day 1 up to 1.2 on day 7.
+float GiftBoxScaleOfDay(int day);
+// The closed box's picture of a style ("Sprites/UI/giftbox..."), and the base and lid parts.
+std::string GiftBoxPicture(GiftBoxStyle style, const char* part = "");
+// Puts the style's base and lid pictures on an animated box made by MakeGiftBox.
+void DressGiftBox(eng::SkeletonAnimation* anim, GiftBoxStyle style);
+
 // A gift box centred at `at` in `parent`; `height` is the closed box's height in canvas units.
 // The returned object carries the SkeletonAnimation (running on real time) and the view.
 eng::SkeletonAnimation* MakeGiftBox(eng::GameObject* parent, const std::string& name, eng::Vec2 at,

@@ -405,15 +405,45 @@ def hand():
 GIFT = 256
 
 
-def gift_base():
+# The week's gift boxes grow richer: pink with a gold ribbon, then royal purple with a gold
+# ribbon and studs, and on day 7 a gold box with a red ribbon, a gem on the knot and sparkles.
+GIFT_STYLES = {
+    "": dict(box=("#ff7fae", "#d9336f", "#6e0e33"), lid=("#ff9ec4", "#e8407f", "#6e0e33"), ribbon="gold"),
+    "rich": dict(box=("#b98cff", "#6a2fc9", "#2e0f66"), lid=("#cfa8ff", "#7d3fe0", "#2e0f66"), ribbon="gold",
+                 studs=True),
+    "grand": dict(box=("#ffe68a", "#e0a010", "#7a4a06"), lid=("#fff0a8", "#f0b41c", "#7a4a06"), ribbon="red",
+                  studs=True, gem=True, sparkles=True),
+}
+
+
+def ribbon_field(w, h, x0, x1, style):
+    if GIFT_STYLES[style]["ribbon"] == "red":
+        x, _ = grid(w, h)
+        t = np.clip((x - x0) / (x1 - x0), 0, 1)
+        return stops_field(t, [(0.0, C("#a3121c")), (0.35, C("#ff6b6b")), (0.7, C("#e8302f")), (1.0, C("#8f0f18"))])
+    return hgradient(w, h, x0, x1)
+
+
+def gift_base(style=""):
+    st = GIFT_STYLES[style]
     s = GIFT
     img = canvas(s, s)
+    if st.get("sparkles"):
+        for sx, sy, r in ((30, 150, 14), (226, 132, 12), (40, 222, 9), (218, 214, 10)):
+            star = m_poly(s, s, star_points(sx, sy, r, r * 0.28, 4, -90))
+            paint(img, blur(star, 2.5), C("#fff3a0"), 0.8)
+            paint(img, star, C("#ffffff"))
     box = cov(sd_rrect(s, s, 52, 118, 204, 236, 10))
     paint(img, blur(shift(box, 0, 6), 3), C("#000000"), 0.3)
-    pc.glossy(img, box, "#ff7fae", "#d9336f", "#6e0e33", 118, 236, outline=4, bevel=3, gloss=0.0)
+    top, bottom, line = st["box"]
+    pc.glossy(img, box, top, bottom, line, 118, 236, outline=4, bevel=3, gloss=0.0)
     paint(img, box * np.clip(1 - (grid(s, s)[1] - 118) / 20, 0, 1), C("#000000"), 0.25)
     rib = cov(sd_rrect(s, s, 114, 118, 142, 236, 2)) * box
-    paint(img, rib, hgradient(s, s, 114, 142))
+    paint(img, rib, ribbon_field(s, s, 114, 142, style))
+    if st.get("studs"):
+        for sx, sy in ((66, 132), (190, 132), (66, 222), (190, 222)):
+            stud = m_circle(s, s, sx, sy, 6)
+            pc.glossy(img, stud, "#fff6a0", "#f2a20c", "#8a4a04", sy - 6, sy + 6, outline=1.5, bevel=1.5, gloss=0.5)
     return img
 
 
@@ -423,24 +453,33 @@ def hgradient(w, h, x0, x1):
     return stops_field(t, [(0.0, C("#e39a0a")), (0.35, C("#fff27a")), (0.7, C("#ffc21a")), (1.0, C("#d98506"))])
 
 
-def gift_lid():
+def gift_lid(style=""):
     """The lid with its bow; pivot for opening is its bottom centre (128, 126)."""
+    st = GIFT_STYLES[style]
+    red = st["ribbon"] == "red"
+    bow = ("#ff8a8a", "#d42a2a", "#6e0a10") if red else ("#fff27a", "#f2a20c", "#8a4a04")
+    tail = ("#ff7070", "#c01f22", "#6e0a10") if red else ("#ffd84a", "#e39a0a", "#8a4a04")
     s = GIFT
     img = canvas(s, s)
     for side in (-1, 1):
         loop = m_ellipse(s, s, 128 + side * 30, 66, 30, 18, side * -25)
         hole = m_ellipse(s, s, 128 + side * 30, 66, 15, 7, side * -25)
         m = np.clip(loop - hole, 0, 1)
-        pc.glossy(img, m, "#fff27a", "#f2a20c", "#8a4a04", 46, 88, outline=3.5, bevel=2.5, gloss=0.3)
-        tail = m_poly(s, s, [(128, 84), (128 + side * 18, 84), (128 + side * 40, 108), (128 + side * 26, 110)])
-        pc.glossy(img, tail, "#ffd84a", "#e39a0a", "#8a4a04", 84, 110, outline=3, bevel=2, gloss=0.2)
+        pc.glossy(img, m, bow[0], bow[1], bow[2], 46, 88, outline=3.5, bevel=2.5, gloss=0.3)
+        tl = m_poly(s, s, [(128, 84), (128 + side * 18, 84), (128 + side * 40, 108), (128 + side * 26, 110)])
+        pc.glossy(img, tl, tail[0], tail[1], tail[2], 84, 110, outline=3, bevel=2, gloss=0.2)
     lid = cov(sd_rrect(s, s, 42, 84, 214, 126, 9))
     paint(img, blur(shift(lid, 0, 5), 2.5), C("#000000"), 0.3)
-    pc.glossy(img, lid, "#ff9ec4", "#e8407f", "#6e0e33", 84, 126, outline=4, bevel=3, gloss=0.35)
+    top, bottom, line = st["lid"]
+    pc.glossy(img, lid, top, bottom, line, 84, 126, outline=4, bevel=3, gloss=0.35)
     rib = cov(sd_rrect(s, s, 112, 84, 144, 126, 2)) * lid
-    paint(img, rib, hgradient(s, s, 112, 144))
+    paint(img, rib, ribbon_field(s, s, 112, 144, style))
     knot = m_circle(s, s, 128, 80, 13)
-    pc.glossy(img, knot, "#fff6a0", "#f2a20c", "#8a4a04", 67, 93, outline=3, bevel=2.5, gloss=0.4)
+    if st.get("gem"):
+        pc.gem(img, "hexagon", 128, 80, 10, mount="gold")
+    else:
+        knot_top = "#ff9a9a" if red else "#fff6a0"
+        pc.glossy(img, knot, knot_top, bow[1], bow[2], 67, 93, outline=3, bevel=2.5, gloss=0.4)
     return img
 
 
@@ -457,9 +496,9 @@ def gift_glow():
     return img
 
 
-def giftbox():
-    img = gift_base()
-    over_at(img, gift_lid(), 0, 0)
+def giftbox(style=""):
+    img = gift_base(style)
+    over_at(img, gift_lid(style), 0, 0)
     return img
 
 
@@ -732,6 +771,10 @@ def main():
     out["giftbox_base.png"] = gift_base()
     out["giftbox_lid.png"] = gift_lid()
     out["giftbox_glow.png"] = gift_glow()
+    for style in ("rich", "grand"):
+        out[f"giftbox_{style}.png"] = giftbox(style)
+        out[f"giftbox_base_{style}.png"] = gift_base(style)
+        out[f"giftbox_lid_{style}.png"] = gift_lid(style)
     out["title.png"] = title()
     out["background_menu.png"] = background("menu")
     out["background_game.png"] = background("game")
