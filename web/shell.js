@@ -11,6 +11,7 @@
   if (params.has('fps')) args.push('--fps');
   if (params.has('autoplay')) args.push('--autoplay');
   if (params.has('campaign')) args.push('--campaign');
+  if (params.get('plugindemo')) args.push('--plugin-demo', params.get('plugindemo'));
   if (params.get('levelfile')) args.push('--level-file', '/tmp/page-level.json');
 
   var canvas = document.getElementById('canvas');
@@ -82,6 +83,14 @@
     printErr: function (text) { console.warn(text); },
     preRun: [function () {
       mark('preRun');
+      // Making the sound's context takes a fifth of a second in some browsers: here it overlaps
+      // the downloads and the compile instead of holding up the first frame (SDL takes it over).
+      var Context = window.AudioContext || window.webkitAudioContext;
+      Module.SDL2 = Module.SDL2 || {};
+      if (Context && !Module.SDL2.audioContext) {
+        try { Module.SDL2.audioContext = new Context(); } catch (e) { /* SDL tries again, or plays silent */ }
+      }
+      mark('sound');
       FS.mkdir('/data');
       FS.mount(IDBFS, {}, '/data');
       if (params.get('script')) FS.writeFile('/tmp/page-script.txt', params.get('script'));

@@ -154,11 +154,58 @@ const before = lines.length;
 await page.keyboard.press('Escape');
 await page.waitForTimeout(1000);
 check(lines.slice(before).some((l) => l.includes('on_ShowPauseDlgAd')), 'Escape in a level opens the pause dialog');
+// The pause dialog over a stopped clock: frames presented a second, over three seconds.
+await page.waitForTimeout(1500);
+const still0 = await page.evaluate(() => ({ ...window.tilelinkPresents, t: performance.now() }));
+await page.waitForTimeout(3000);
+const still1 = await page.evaluate(() => ({ ...window.tilelinkPresents, t: performance.now() }));
+console.log(`pause dialog: ${((still1.drawn - still0.drawn) / ((still1.t - still0.t) / 1000)).toFixed(1)} frames ` +
+            `presented a second (${still1.frames - still0.frames} animation frames)`);
 const paused = lines.length;
 await page.goBack();
 await page.waitForTimeout(1000);
 check(lines.slice(paused).some((l) => l.includes('on_HideNativeAd')) && page.url().includes('level=1:1'),
       "the browser's back button closes the dialog and the page stays");
+
+// The connection probe goes through the page's fetch: a purchase cancelled in the desktop
+// plug-in's panel asks the probe's address whether the network is there. An answer (even one the
+// page may not read) means "cancelled" (code 1); no answer means "no connection" (code 2).
+async function cancelledPurchase(answer) {
+  await page.unroute('https://www.example.com/**').catch(() => {});
+  let asked = 0;
+  await page.route('https://www.example.com/**', (route) => {
+    asked++;
+    return answer ? route.fulfill({ status: 200, body: 'ok' }) : route.abort('internetdisconnected');
+  });
+  const from = lines.length;
+  await page.goto(`${origin}/?nosw&plugindemo=buy&script=${encodeURIComponent('4.0 dump\n')}`);
+  let cancel = null;
+  let panel = null;
+  const until = Date.now() + 60000;
+  while (!cancel && Date.now() < until) {
+    const d = lines.slice(from).filter((l) => l.startsWith('{"t":')).map((l) => JSON.parse(l))[0];
+    cancel = d && d.widgets.find((w) => w.text === 'Cancel');
+    panel = d && d.widgets.find((w) => w.path === 'PluginOverlay/Purchase');
+    if (!cancel) await page.waitForTimeout(200);
+  }
+  if (answer) await shot('purchase');
+  if (!cancel || !panel) return { asked, code: 'no Cancel button' };
+  // The plug-in's overlay covers the whole screen (its root's rect), not the game's letterboxed
+  // picture: its buttons are placed within that.
+  const [x, y] = [fit.w * (cancel.rect[0] + cancel.rect[2] / 2 - panel.rect[0]) / panel.rect[2],
+                  fit.h * (cancel.rect[1] + cancel.rect[3] / 2 - panel.rect[1]) / panel.rect[3]];
+  await page.touchscreen.tap(x, y);
+  const said = () => lines.slice(from).find((l) => l.includes('purchase failed with code'));
+  const end = Date.now() + 20000;
+  while (!said() && Date.now() < end) await page.waitForTimeout(200);
+  await page.unroute('https://www.example.com/**');
+  return { asked, code: said() ? said().replace(/^.*code /, '') : 'none' };
+}
+for (const [answer, code, what] of [[true, '1', 'cancelled'], [false, '2', 'no connection']]) {
+  const r = await cancelledPurchase(answer);
+  check(r.asked >= 1 && r.code === code, `a cancelled purchase with the probe's address ${answer ? 'answering' : 'unreachable'} ` +
+        `is "${what}" (code ${r.code}, ${r.asked} fetches)`);
+}
 
 // IndexedDB keeps the record over a reload.
 await page.reload();
