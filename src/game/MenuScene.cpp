@@ -53,7 +53,19 @@ MenuSceneUI* BuildMainMenu(GameObject* layer, eng::Camera* uiCamera) {
     MakeSkinTile(layer, "tile" + std::to_string(i + 1), kTiles[i], {-360.f + 180.f * static_cast<float>(i),
                                                                    i % 2 == 0 ? 230.f : 250.f},
                  1.1f);
-  ui->btPlay = MakeButton(layer, "btPlay", "button_green", "Play", {0, -160}, {560, 200});
+  ui->btPlay = MakeButton(layer, "btPlay", "button_green", "Play", {-160, -160}, {480, 200});
+  ui->btLevel = MakeButton(layer, "btLevel", "button_orange", "Level 1", {260, -160}, {320, 200});
+  if (auto* label = ui->btLevel->gameObject()->Find("Text")->GetComponent<eng::Text>()) {
+    label->fontSize = 58;
+    label->rectTransform()->sizeDelta.x = 290;
+  }
+  // The selection screens' header (lives, coins, settings) and the daily gift under it, kept
+  // to the top edge however tall the window.
+  BuildLifeAndCoin(layer);
+  ui->btGift = RoundButton(layer, "btGift", UiArt("giftbox"), {0, 0}, "Gift", 1.05f);
+  eng::RectTransform* gift = eng::RectTransform::Of(ui->btGift->gameObject());
+  gift->SetAnchors({0.5f, 1}, {0.5f, 1});
+  gift->anchoredPosition = {-430, -250};
   ui->btRate = RoundButton(layer, "btRate", MenuArt("rate"), {-240, -470}, "Rate");
   ui->btRank = RoundButton(layer, "btRank", MenuArt("rank"), {240, -470}, "Ranks");
   // The icon ad's area, drawn by the platform: between these two corners.
@@ -104,6 +116,9 @@ void BuildChapterList(GameObject* screen, LevelLayer* companion) {
     eng::Text* level = MakeText(go, "txtLevel", "0/120", {200, 92}, {220, 70}, 46);
     level->alignment = eng::Text::Anchor::MiddleLeft;
     level->rectTransform()->anchoredPosition = {210, 92};
+    // What the count counts: the chapter's open levels.
+    eng::Text* caption = MakeText(go, "txtLevelCaption", "open", {340, 90}, {80, 60}, 30, {1, 0.97f, 0.88f, 1});
+    caption->alignment = eng::Text::Anchor::MiddleLeft;
     MakeImage(go, "iconStar", UiArt("star_gold"), {60, 4}, {70, 70});
     eng::Text* star = MakeText(go, "txtStar", "0/360", {210, 4}, {220, 70}, 46);
     star->alignment = eng::Text::Anchor::MiddleLeft;

@@ -18,6 +18,12 @@ bool ChapterOpen(int nIndex) {
   return record->GetLevelState(nIndex * record->m_BigLevelCount + 1) != -1;
 }
 
+std::string LockedLevelText(int nLevel) { return "Win level " + std::to_string(nLevel - 1) + " to open"; }
+
+std::string LockedChapterText(int nIndex) {
+  return "Win level 120 of Chapter " + std::to_string(nIndex) + " to open";
+}
+
 void BigLevel::Awake() {
   for (size_t i = 0; i < lsBtnBigLevel.size(); ++i) {
     const int nIndex = static_cast<int>(i);
@@ -50,12 +56,17 @@ void BigLevel::Refresh() {
       if (auto* txt = t->GetComponent<eng::Text>()) txt->text = std::to_string(stars) + "/360";
     const bool unlocked = ChapterOpen(nIndex);
     menukit::SetShown(go->Find("lock"), !unlocked);
-    bt->SetInteractable(unlocked);
+    // A locked card still takes a press, to say what opens it.
+    bt->SetInteractable(true);
   }
 }
 
 void BigLevel::OnClick(int nIndex) {
   menukit::ButtonSound();
+  if (!ChapterOpen(nIndex)) {
+    menukit::ShowToast(gameObject(), LockedChapterText(nIndex));
+    return;
+  }
   if (DataManage* record = DataManage::Instance()) record->CurrentBigLevel(nIndex);
   if (SceneLayerManage* layers = SceneLayerManage::Instance()) layers->onChangLayer(SceneLayerType::Layer_Level);
 }

@@ -1,9 +1,11 @@
 #pragma once
 // The chapter list: one button per chapter with its open levels ("37/120") and stars
-// ("12/360"), locked until the chapter's first level is open. Built once per scene load, at
+// ("12/360"), locked until the chapter's first level is open; a press on a locked one says what
+// opens it. Built once per scene load, at
 // its first showing; a player far into the game (more than 240 open levels) finds the list
 // already scrolled towards the later chapters.
 
+#include <string>
 #include <vector>
 
 #include "engine/scene/Component.h"
@@ -36,5 +38,10 @@ class BigLevel : public eng::Component {
 
 // Whether the chapter's first level is open (always for the first chapter).
 bool ChapterOpen(int nIndex);
+
+// What a press on a locked level or chapter tells the player opens it: the level before it
+// (levels open in order), or the last level of the chapter before.
+std::string LockedLevelText(int nLevel);      // level within its chapter, from 1
+std::string LockedChapterText(int nIndex);    // chapter from 0
 
 }  // namespace game

@@ -14,6 +14,7 @@
 #include "hud/AudioManager.h"
 #include "player/DataManage.h"
 #include "screens/BigLevel.h"
+#include "screens/LevelLayer.h"
 #include "screens/MenuKit.h"
 
 namespace game {
@@ -153,9 +154,12 @@ void BtnLevels::Build() {
       bt->onClick.AddListener([this, number] { BtnClicked(number); });
       go->AddComponent<PreviewPress>()->nLevel = k + 1;  // held or right-clicked: the level preview
     } else {
-      // A locked level takes no press; its face is already the greyed one.
-      bt->disabledColor = eng::Color::White();
-      bt->SetInteractable(false);
+      // A locked level's face is already the greyed one; a press says what opens it.
+      const int level = k + 1;
+      bt->onClick.AddListener([this, level] {
+        menukit::ButtonSound();
+        menukit::ShowToast(gameObject()->parent(), LockedLevelText(level));
+      });
     }
     go->transform().SetLocalScale(tmpl->transform().localScale());
     go->SetActive(true);
@@ -241,7 +245,8 @@ void BtnLevels::BtnClicked(const std::string& tx) {
 
 void BtnLevels::btnBack() {
   menukit::ButtonSound();
-  eng::SceneManager::LoadScene("BigLevelScene");
+  // The same step as the back key: back to the chapter list.
+  LevelLayer::StepBack();
 }
 
 }  // namespace game

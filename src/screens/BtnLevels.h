@@ -49,7 +49,7 @@ class BtnLevels : public eng::Component {
   eng::Ref<eng::GameObject> m_gmDots;
   eng::Sprite m_SpStar[4];  // open-level faces for 0..3 stars
   eng::Sprite m_SpCurrent;  // not used by the logic
-  eng::Ref<eng::Button> btBack;  // the grid's back button: the campaign map
+  eng::Ref<eng::Button> btBack;  // the grid's back button: the chapter list, as the back key
   eng::Ref<eng::Text> txtChapter;  // "Chapter N" over the grid
   int m_iPageOld = 0;
   eng::Vec3 m_v3Old{};

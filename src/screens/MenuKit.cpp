@@ -166,6 +166,19 @@ eng::Image* MakeBackdrop(eng::GameObject* parent, const eng::Sprite& art) {
   return img;
 }
 
+eng::Text* ShowToast(eng::GameObject* parent, const std::string& text) {
+  if (!parent) return nullptr;
+  if (eng::GameObject* old = parent->Find("Toast")) {
+    old->name = "ToastGone";
+    eng::Destroy(old);
+  }
+  eng::Image* back = MakeImage(parent, "Toast", {}, {0, -560}, {900, 130});
+  back->color = {0.08f, 0.06f, 0.12f, 0.85f};
+  eng::Text* t = MakeText(back->gameObject(), "Text", text, {0, 0}, {860, 110}, 50);
+  eng::Destroy(back->gameObject(), kToastSeconds);
+  return t;
+}
+
 eng::Text* MakeRibbon(eng::GameObject* parent, const std::string& name, const std::string& title, eng::Vec2 at,
                       float width) {
   eng::Image* ribbon = MakeImage(parent, name, UiArt("ribbon"), at, {width, 175});

@@ -61,8 +61,12 @@ namespace game::menukit {
 // 136 x 160 size, for the menus' decoration.
 eng::GameObject* MakeSkinTile(eng::GameObject* parent, const std::string& name, int id, eng::Vec2 at,
                               float scale = 1);
-// A stretched, dimmed backdrop picture filling `parent`.
+// A backdrop picture covering `parent` (cropped rather than stretched, within limits).
 eng::Image* MakeBackdrop(eng::GameObject* parent, const eng::Sprite& art);
+// A short message over the lower part of `parent` ("Win level 4 to open"), named "Toast"; it
+// replaces the one shown before and goes by itself after kToastSeconds.
+inline constexpr float kToastSeconds = 1.8f;
+eng::Text* ShowToast(eng::GameObject* parent, const std::string& text);
 // The title ribbon with a text across it.
 eng::Text* MakeRibbon(eng::GameObject* parent, const std::string& name, const std::string& title, eng::Vec2 at,
                       float width);

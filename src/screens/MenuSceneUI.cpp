@@ -12,6 +12,8 @@
 #include "hud/AudioManager.h"
 #include "platform/OrvanAdSDK.h"
 #include "player/DataManage.h"
+#include "screens/BigLevel.h"
+#include "screens/BtnLevels.h"
 #include "screens/MenuKit.h"
 #include "screens/SceneLayerManage.h"
 
@@ -32,6 +34,8 @@ void MenuSceneUI::Awake() {
   menukit::Wire(btPlay.Get(), [this] { OnPlay(); });
   menukit::Wire(btRate.Get(), [this] { OnRate(); });
   menukit::Wire(btRank.Get(), [this] { OnRank(); });
+  menukit::Wire(btLevel.Get(), [this] { OnLevel(); });
+  menukit::Wire(btGift.Get(), [this] { OnGift(); });
 }
 
 void MenuSceneUI::OnDestroy() {
@@ -39,6 +43,9 @@ void MenuSceneUI::OnDestroy() {
 }
 
 void MenuSceneUI::OnEnable() {
+  if (btLevel)
+    if (eng::GameObject* label = btLevel->gameObject()->Find("Text"))
+      if (auto* t = label->GetComponent<eng::Text>()) t->text = LevelText(NewestOpenLevel());
   DataManage* record = DataManage::Instance();
   if (record && record->GetLoginCount() > 0) {
     if (menukit::OpenDialog(DlgType::DAILYBOUNDS)) return;
@@ -105,6 +112,47 @@ void MenuSceneUI::ShowIcon() {
   const eng::Vec2 left = ScreenOf(transLeft.Get(), m_camera.Get());
   const eng::Vec2 right = ScreenOf(transRight.Get(), m_camera.Get());
   OrvanAdSDK::ShowIcon(left.x, left.y, right.x - left.x, right.y - left.y);
+}
+
+MenuSceneUI::LevelPick MenuSceneUI::NewestOpenLevel() {
+  const DataManage* record = DataManage::Instance();
+  if (!record) return {};
+  const int chapters = BigLevel::kChapterCount;
+  for (int c = chapters - 1; c >= 0; --c) {
+    if (!ChapterOpen(c)) continue;
+    const int open = BigLevel::blOpenAll ? BtnLevels::kLevels : record->GetPassLevelCount(c);
+    return {c, open < 1 ? 1 : open > BtnLevels::kLevels ? BtnLevels::kLevels : open};
+  }
+  return {};
+}
+
+std::string MenuSceneUI::LevelText(LevelPick pick) {
+  const std::string n = std::to_string(pick.nLevel);
+  return pick.nBigLevel == 0 ? "Level " + n : "Level " + std::to_string(pick.nBigLevel + 1) + "-" + n;
+}
+
+void MenuSceneUI::OnLevel() {
+  menukit::ButtonSound();
+  DataManage* record = DataManage::Instance();
+  if (!record) return;
+  // As a level button of the grid: without lives the lives dialog opens instead.
+  if (record->GetLifeCount() <= 0) {
+    menukit::OpenDialog(DlgType::LIVE);
+    return;
+  }
+  OrvanAdSDK::HideIcon();
+  const LevelPick pick = NewestOpenLevel();
+  record->GetOncePlayGame();  // a game was started: later presses of play open the chapter list
+  record->CurrentBigLevel(pick.nBigLevel);
+  record->CurrentLevel(pick.nLevel);
+  eng::SceneManager::LoadScene("GameScene");
+}
+
+void MenuSceneUI::OnGift() {
+  menukit::ButtonSound();
+  DataManage* record = DataManage::Instance();
+  if (record && record->GetLoginCount() > 0 && menukit::OpenDialog(DlgType::DAILYBOUNDS)) return;
+  menukit::ShowToast(gameObject(), kNextGiftText);
 }
 
 }  // namespace game
