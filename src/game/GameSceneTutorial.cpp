@@ -1,8 +1,10 @@
-// The tutorial's marker: a frame over the tile to tap and a hand pointing at it, and the rule of
-// the game in one line above the board for as long as the guided level is played.
+// The board's teaching aids: the tutorial's marker (a frame over the tile to tap and a hand
+// pointing at it), the rule of the game in one line above the board for as long as the guided
+// level is played, and arrows on the cells of moving paths showing which way tiles slide.
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "board/Board.h"
 #include "engine/render/Camera.h"
@@ -51,6 +53,63 @@ class TutorialRule : public eng::Component {
   float flTop_ = -1e9f;
 };
 
+// Marks every cell of the board's moving paths with an arrow toward the line's first point, the
+// way its tiles slide, drawn under the tiles so the arrows show in the cells they leave; and one
+// arrow just past each line's end (at the board's edge for a whole-board direction), over the
+// tiles, so the way is plain before anything slides. The marks follow the paths whenever the
+// board builds them anew.
+class PathArrows : public eng::Component {
+ public:
+  static constexpr int kOrder = -100;    // over the backdrop, under every tile
+  static constexpr int kEndOrder = 3000;  // over every tile, under the link line and bursts
+  struct Mark {
+    int x, y, angle;  // the cell and the slide's direction in degrees (0 right, 90 up)
+    bool blEnd;       // the mark past the line's end, drawn over the tiles
+    bool operator==(const Mark&) const = default;
+  };
+
+  void Update() override {
+    const Board* board = Board::Instance();
+    if (!board || board->tile_width <= 0) return;
+    std::vector<Mark> marks;
+    auto add = [&marks](const Mark& m) {
+      if (std::find(marks.begin(), marks.end(), m) == marks.end()) marks.push_back(m);
+    };
+    for (const MovePath& path : board->lsMovePath)
+      for (const std::vector<Point>& line : path.lsMovePath)
+        for (size_t i = 0; i < line.size(); ++i) {
+          // Towards the previous point; the first point takes the direction of the step into it.
+          const Point from = i > 0 ? line[i] : (line.size() > 1 ? line[1] : line[0]);
+          const Point to = i > 0 ? line[i - 1] : line[0];
+          const int dx = to._x - from._x, dy = to._y - from._y;
+          if (dx == 0 && dy == 0) continue;
+          const int angle = dx > 0 ? 0 : dx < 0 ? 180 : dy > 0 ? 90 : 270;
+          add({line[i]._x, line[i]._y, angle, false});
+          // Beyond the line's end, where the tiles head: seen from the start, over any tile.
+          if (i == 0) add({line[0]._x + dx, line[0]._y + dy, angle, true});
+        }
+    if (marks == lsMarks_ && tile_ == board->tile_width) return;
+    lsMarks_ = marks;
+    tile_ = board->tile_width;
+    for (const eng::Ref<eng::GameObject>& a : lsArrows) eng::Destroy(a.Get());
+    lsArrows.clear();
+    const eng::Sprite art = eng::Sprites::Load("Sprites/Board/path_arrow", kTilePixelsPerUnit);
+    for (const Mark& m : marks) {
+      eng::GameObject* go = eng::GameObject::Create("pathArrow", gameObject());
+      go->transform().SetPosition(board->GetPoints(m.x, m.y));
+      go->transform().SetLocalEulerAngles({0, 0, static_cast<float>(m.angle)});
+      AddSprite(*go, art, "Game", m.blEnd ? kEndOrder : kOrder);
+      lsArrows.push_back(go);
+    }
+  }
+
+  std::vector<eng::Ref<eng::GameObject>> lsArrows;
+
+ private:
+  std::vector<Mark> lsMarks_;
+  float tile_ = 0;
+};
+
 constexpr const char* kTutorialRuleText = "Tap two matching tiles that a line with at most two turns can join";
 
 }  // namespace
@@ -67,6 +126,8 @@ void BuildTutorial(Board& board) {
   board.objTutorial = tutorial;
   board.objTutorialBlock = frame;
   board.objHand = hand;
+
+  eng::GameObject::Create("objPathArrows")->AddComponent<PathArrows>();
 
   // The rule line lives on the HUD's canvas, under the dialogs.
   eng::GameObject* canvas = eng::GameObject::FindByName("Canvas");

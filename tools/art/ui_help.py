@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """The help cards of the board's mechanics, one picture per skin, in Resources/Sprites/UI/:
 help_<card>_<skin>.png (640 x 400) for stones, face-down cards, sliding tiles, ice, locks and
-keys, numbered cards and shapes. Each is put together from the board art that make_board.py
+keys, numbered cards and shapes, and the arrow that marks a moving path's cells on the board
+(Resources/Sprites/Board/path_arrow.png). Each card is put together from the board art that make_board.py
 has drawn for that skin, so a card shows the very tiles the player meets; run after it.
 """
 
@@ -148,6 +149,17 @@ def card_shapes(skin):
     return img
 
 
+def path_arrow(s=64):
+    """The board's mark of a moving path's direction, pointing right (the game turns it): a soft
+    white chevron with a dark rim, drawn under the tiles so it shows in the cells they leave."""
+    from gfx import canvas, outline_mask
+    img = canvas(s, s)
+    m = m_poly(s, s, [(14, 10), (50, 32), (14, 54), (24, 32)])
+    paint(img, outline_mask(m, 3), C("#123d5a"), 0.5)
+    paint(img, m, C("#ffffff"), 0.75)
+    return img
+
+
 CARDS = {
     "stones": card_stones, "cards": card_cards, "slides": card_slides, "ice": card_ice,
     "locks": card_locks, "numbers": card_numbers, "shapes": card_shapes,
@@ -155,6 +167,7 @@ CARDS = {
 
 
 def main():
+    save(path_arrow(), os.path.join(ROOT, "Resources", "Sprites", "Board", "path_arrow.png"))
     for skin in SKINS:
         for name, fn in CARDS.items():
             save(fn(skin), os.path.join(OUT, f"help_{name}_{skin}.png"))
