@@ -1,5 +1,7 @@
 #include "screens/LoadScene.h"
 
+#include <cmath>
+
 #include "engine/render/Sprites.h"
 #include "engine/tween/RenderTweens.h"
 #include "game/GameScene.h"
@@ -15,11 +17,19 @@ void LoadScene::InitScene() {
   if (eng::Image* bar = m_imgProgress.Get()) {
     bar->fillAmount = 0;
     const eng::Ref<LoadScene> self = this;
-    tweenBar = eng::Tweens::FillAmount(*bar, 1, m_fActionTm).SetEase(eng::Ease::Linear).OnComplete([self] {
-      if (!self) return;
-      self->StopAllCoroutines();
-      self->blBarDone = true;
-    });
+    // The bar grows a hundredth at a time (a few pixels) instead of the two or so pixels each
+    // frame adds: the same start and end, half the repaints of a screen that only waits.
+    const eng::Ref<eng::Image> fill = bar;
+    tweenBar = eng::Tweens::FillAmount(*bar, 1, m_fActionTm)
+                   .SetEase(eng::Ease::Linear)
+                   .OnUpdate([fill] {
+                     if (eng::Image* b = fill.Get()) b->fillAmount = std::round(b->fillAmount * 100.f) / 100.f;
+                   })
+                   .OnComplete([self] {
+                     if (!self) return;
+                     self->StopAllCoroutines();
+                     self->blBarDone = true;
+                   });
   } else {
     blBarDone = true;
   }

@@ -1,13 +1,15 @@
-// The play button's breathing on the main menu, stepped on the fixed clock.
+// The moving parts of the load screen and the main menu, stepped on the fixed clock.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "screens/LoadScene.h"
 #include "screens/MenuSceneUI.h"
 #include "screens/MenuWorld.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 
 namespace {
 
@@ -36,6 +38,28 @@ TEST(MenuBreath, ScaleStepsByHundredthsAndKeepsItsKeyframes) {
     }
     EXPECT_NEAR(scale().x, k.x, 0.011f) << "at " << k.at << " s";
     EXPECT_NEAR(scale().y, k.y, 0.011f) << "at " << k.at << " s";
+  }
+}
+
+// The load screen's bar grows in hundredths, so a screen that only waits repaints every few
+// pixels, and it is still full at its time and half full halfway.
+TEST(LoadBar, FillsInHundredthsOverItsTime) {
+  MenuWorld w;
+  w.Load(game::SceneLayerType::Layer_None, "LoadScene");
+  eng::GameObject* go = w.FindPath("LoadScene");
+  game::LoadScene* load = go ? go->GetComponent<game::LoadScene>() : nullptr;
+  ASSERT_TRUE(load && load->m_imgProgress);
+  const eng::Image& bar = *load->m_imgProgress;
+  const int frames = static_cast<int>(std::lround(load->m_fActionTm * 60));
+  float last = bar.fillAmount;
+  for (int i = 0; i < frames - 3 && load->m_imgProgress; ++i) {
+    w.Step(1.f / 60);
+    EXPECT_NEAR(bar.fillAmount * 100, std::round(bar.fillAmount * 100), 1e-3) << "frame " << i;
+    EXPECT_GE(bar.fillAmount, last) << "frame " << i;
+    last = bar.fillAmount;
+    if (i == frames / 2 - 1) {
+      EXPECT_NEAR(bar.fillAmount, 0.5f, 0.02f) << "halfway";
+    }
   }
 }
 
