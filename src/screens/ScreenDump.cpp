@@ -89,7 +89,7 @@ void Walk(GameObject* go, Box clip, nlohmann::ordered_json& out) {
     w["path"] = PathOf(go);
     if (const eng::Text* t = TextOn(go); t && !t->text.empty()) w["text"] = t->text;
     w["interactable"] = Interactable(go);
-    const float top = eng::Canvas::kReferenceHeight - box.y1;
+    const float top = eng::Canvas::canvasSize().y - box.y1;
     w["rect"] = {Round1(box.x0), Round1(top), Round1(box.x1 - box.x0), Round1(box.y1 - box.y0)};
     out.push_back(std::move(w));
   }
@@ -117,12 +117,15 @@ std::string ScreenDumpJson() {
   j["dialog"] = DlgTypeName(dlg ? dlg->GetCurrentDlgType() : DlgType::NONE);
   if (const AudioManager* audio = AudioManager::Instance()) j["music"] = audio->MusicState();
   nlohmann::ordered_json widgets = nlohmann::ordered_json::array();
-  const Box canvas{0, 0, eng::Canvas::kReferenceWidth, eng::Canvas::kReferenceHeight};
+  // The canvas of the window as it is: taller or wider than 1080 x 1920 in other shapes.
+  const eng::Vec2 size = eng::Canvas::canvasSize();
+  const Box canvas{0, 0, size.x, size.y};
   for (eng::Canvas* c : eng::Canvas::DrawingOrder()) {
     if (!c->isActiveAndEnabled()) continue;
     Walk(c->gameObject(), canvas, widgets);
   }
   j["widgets"] = std::move(widgets);
+  j["canvas"] = {Round1(size.x), Round1(size.y)};
   return j.dump();
 }
 

@@ -10,9 +10,10 @@
 // lists every visible raycast target (a graphic that takes presses) in drawing order: its path
 // of object names from its scene root, the text on it or on the first text below it (absent
 // when none), whether pressing it does something (an interactable button, a scroll view, an
-// input field), and its rectangle [x, y, width, height] in the 1080 x 1920 canvas with the
-// origin at the top-left, the way scripts address taps. Widgets scrolled or clipped out of
-// sight, or off the canvas, are left out.
+// input field), and its rectangle [x, y, width, height] in the canvas with the origin at the
+// top-left, the way scripts address taps. Widgets scrolled or clipped out of sight, or off the
+// canvas, are left out. canvas is the canvas's size: 1080 x 1920 in a 9:16 window, taller or
+// wider in other shapes.
 
 #include <string>
 

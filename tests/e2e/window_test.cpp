@@ -71,6 +71,48 @@ TEST_F(WindowTest, ScriptedRunSavesAScreenshotOfTheWindow) {
   EXPECT_EQ(PngSize(shot), (std::pair<int, int>{540, 960}));
 }
 
+// A window of another shape shows no bars: the canvas keeps 1080 across a tall window and 1920
+// up a wide one, the menu's widgets keep their places from its centre and its header keeps to
+// its top edge, and a tap at a widget's dumped rectangle presses it.
+TEST_F(WindowTest, EveryWindowShapeIsFilledAndTapsAreCanvasPoints) {
+  struct Case {
+    const char* window;
+    int w, h;
+    const char* canvas;
+    const char* level;  // the "Level N" button's rect: its place from the centre, moved with it
+    const char* life;   // the header's lives button: on the top edge
+    float playX, playY;
+  };
+  const Case cases[] = {
+      {"540x960", 540, 960, R"("canvas":[1080.0,1920.0])", R"("rect":[640.0,1020.0,320.0,200.0])",
+       R"("rect":[45.0,23.0,)", 380, 1120},
+      {"540x1170", 540, 1170, R"("canvas":[1080.0,2340.0])", R"("rect":[640.0,1230.0,320.0,200.0])",
+       R"("rect":[45.0,23.0,)", 380, 1330},
+      {"1280x720", 1280, 720, R"("canvas":[3413.3,1920.0])", R"("rect":[1806.7,1020.0,320.0,200.0])",
+       R"("rect":[1211.7,23.0,)", 1546, 1120},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.window);
+    // After the loading scene: the menu, a dump, then play (the first press ever goes into a level).
+    const std::string script = Write(std::string("shape") + c.window + ".txt",
+                                     "4.5 dump\n4.6 tap " + std::to_string(c.playX) + " " +
+                                         std::to_string(c.playY) + "\n5.5 dump\n5.6 end\n");
+    const fs::path shot = dir / (std::string(c.window) + ".png");
+    const Result r = RunTilelink("--data '" + (dir / c.window).string() + "' --window " + c.window + " --script '" +
+                                 script + "' --screenshot '" + shot.string() + "'");
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(PngSize(shot), (std::pair<int, int>{c.w, c.h}));
+    EXPECT_NE(r.output.find(c.canvas), std::string::npos) << r.output;
+    for (const auto& [path, rect] : {std::pair{R"("path":"Canvas/LayerMenu/btLevel")", c.level},
+                                     std::pair{R"("path":"Canvas/LayerMenu/LifeAndCoin/btLife")", c.life}}) {
+      const size_t at = r.output.find(path);
+      ASSERT_NE(at, std::string::npos) << r.output;
+      EXPECT_EQ(r.output.find(rect, at), r.output.find(R"("rect")", at)) << path << "\n" << r.output;
+    }
+    EXPECT_NE(r.output.find(R"("scene":"GameScene")"), std::string::npos) << "the tap pressed play\n" << r.output;
+  }
+}
+
 TEST_F(WindowTest, ABadScriptLineStopsTheProgramNamingTheLine) {
   const std::string script = Write("bad.txt", "0.1 tap 10 10\n\n0.2 swipe 1 2\n");
   const Result r = RunTilelink("--headless --script '" + script + "'");

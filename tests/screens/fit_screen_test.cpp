@@ -173,6 +173,43 @@ TEST(ScreenFit, SmallBoardsGrowAndTheFullBoardFitsWithoutTouchingTheHud) {
   EXPECT_GT(fullScale, 960 / 8.4f) << "the full board is drawn larger than it used to be, yet fits";
 }
 
+TEST(ScreenFit, AWindowResizedInPlayIsFittedAgainAndKeepsTheHudInsideIt) {
+  for (const Window win : kWindows) {
+    GameWorld w = Level(kExtents[4]);
+    Start(w, {1080, 1920});
+    w.renderer().SetWindowSize(win.w, win.h);
+    w.Frame(2);
+    const std::string where = std::to_string(win.w) + "x" + std::to_string(win.h);
+    // The cameras as a game started in this window would have them.
+    const eng::Rect r = w.data()->GetPlacedBoardRect();
+    const eng::Vec2 canvas = eng::RenderSystem::Viewport().CanvasSize();
+    const game::GameWH::CameraFit fit = game::GameWH::Fit(r, game::GameWH::Instance()->FreeArea(), game::GameWH::kMargin, canvas);
+    const eng::Camera* cam = eng::Camera::main();
+    EXPECT_NEAR(cam->orthographicSize, fit.size, 1e-4f) << where;
+    EXPECT_NEAR(cam->transform().position().x, fit.eye.x, 1e-4f) << where;
+    EXPECT_NEAR(cam->transform().position().y, fit.eye.y, 1e-4f) << where;
+    // Every HUD widget lies inside the window's canvas.
+    std::vector<eng::GameObject*> todo{eng::GameObject::FindByName("GameUI")};
+    ASSERT_TRUE(todo[0]);
+    while (!todo.empty()) {
+      eng::GameObject* go = todo.back();
+      todo.pop_back();
+      for (const auto& c : go->children())
+        if (c->activeInHierarchy()) todo.push_back(c.get());
+      auto* rt = go->GetComponent<eng::RectTransform>();
+      if (!rt || go->name == "GameUI") continue;
+      eng::Vec2 c[4];
+      rt->GetCanvasCorners(c);
+      for (const eng::Vec2 p : c) {
+        EXPECT_GE(p.x, -0.5f) << where << ": " << go->name;
+        EXPECT_LE(p.x, canvas.x + 0.5f) << where << ": " << go->name;
+        EXPECT_GE(p.y, -0.5f) << where << ": " << go->name;
+        EXPECT_LE(p.y, canvas.y + 0.5f) << where << ": " << go->name;
+      }
+    }
+  }
+}
+
 TEST(ScreenFit, FitTableOfExtentsAndAreas) {
   struct Case {
     eng::Rect board, area;
