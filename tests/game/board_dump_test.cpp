@@ -43,7 +43,10 @@ game::LaunchOptions Options(int chapter, int level, uint64_t seed, std::string f
   o.seed = seed;
   o.levelFile = std::move(file);
   o.resourcesDir = std::string(TILELINK_SOURCE_DIR) + "/Resources";
-  o.dataDir = (std::filesystem::temp_directory_path() / "tilelink-dump-test-data").string();
+  // One folder per test: ctest runs the tests of this file side by side, and a record another
+  // test is creating reads as an empty file.
+  const std::string test = testing::UnitTest::GetInstance()->current_test_info()->name();
+  o.dataDir = (std::filesystem::temp_directory_path() / ("tilelink-dump-test-data-" + test)).string();
   return o;
 }
 
