@@ -24,8 +24,9 @@ eng::Rect FreeAreaInWorld() {
   GameWH* fit = GameWH::Instance();
   if (!fit || !fit->gameCamera) return {};
   const eng::Camera& cam = *fit->gameCamera;
-  const float w = eng::RenderSystem::kReferenceWidth, h = eng::RenderSystem::kReferenceHeight;
-  const float k = h / (2 * cam.orthographicSize);  // canvas units per world unit
+  const eng::Vec2 canvas = eng::RenderSystem::Viewport().CanvasSize();
+  const float w = canvas.x, h = canvas.y;
+  const float k = eng::RenderSystem::kReferenceHeight / (2 * cam.orthographicSize);  // canvas units per world unit
   const eng::Vec3 eye = cam.transform().position();
   const eng::Rect area = fit->FreeArea();
   return {eye.x + (area.x - w / 2) / k, eye.y + (area.y - h / 2) / k, area.w / k, area.h / k};
@@ -75,7 +76,7 @@ void BuildLinkLine(Board& board) {
     const Point a = path.front(), b = path.back();
     const eng::Vec3 mid = (owner->GetPoints(a._x, a._y) + owner->GetPoints(b._x, b._y)) * 0.5f;
     const eng::Vec2 tap = GameWH::TapPoint(mid);  // canvas, origin top-left
-    shown->ShowCombo(combo, {tap.x, eng::RenderSystem::kReferenceHeight - tap.y});
+    shown->ShowCombo(combo, {tap.x, eng::RenderSystem::Viewport().CanvasSize().y - tap.y});
   };
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "board/Board.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -69,7 +70,9 @@ void BoardPraise::ShowCombo(int n, eng::Vec2 canvasAt) {
   // Kept on screen whatever the pair's place; a new combo takes the place of the last one.
   for (Item& item : items_)
     if (item.kind == Kind::Combo && item.go) item.age = std::max(item.age, item.life);
-  const eng::Vec2 at{std::clamp(canvasAt.x, 260.f, 820.f), std::clamp(canvasAt.y, 300.f, 1600.f)};
+  const eng::Vec2 canvas = eng::RenderSystem::Viewport().CanvasSize();
+  const eng::Vec2 at{std::clamp(canvasAt.x, 260.f, std::max(260.f, canvas.x - 260)),
+                     std::clamp(canvasAt.y, 300.f, std::max(300.f, canvas.y - 320))};
   Item item;
   item.go = MakeText("Praise", ComboText(n), ComboFontSize(n), ComboColour(n), at);
   item.kind = Kind::Combo;
@@ -81,9 +84,10 @@ void BoardPraise::ShowCombo(int n, eng::Vec2 canvasAt) {
 }
 
 void BoardPraise::StartFlourish() {
-  const eng::Vec2 centre{540, 1000};
+  const eng::Vec2 canvas = eng::RenderSystem::Viewport().CanvasSize();
+  const eng::Vec2 centre{canvas.x / 2, canvas.y / 2 + 40};
   // Three stars thrown out in a fan, the middle one highest and biggest, one after another.
-  const eng::Vec2 ends[3] = {{300, 1120}, {540, 1260}, {780, 1120}};
+  const eng::Vec2 ends[3] = {centre + eng::Vec2{-240, 120}, centre + eng::Vec2{0, 260}, centre + eng::Vec2{240, 120}};
   const float sizes[3] = {210, 270, 210};
   if (spGlow) {
     eng::GameObject* go = eng::GameObject::Create("PraiseGlow", gameObject());

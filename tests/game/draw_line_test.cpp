@@ -9,6 +9,7 @@
 
 #include "engine/render/ParticleBurst.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/RenderSystem.h"
 #include "screens/GameWH.h"
 #include "support/GameWorld.h"
 #include "support/LevelText.h"
@@ -218,4 +219,39 @@ TEST(LinkStroke, ALegInsideTheBoardSparks) {
   const auto* burst = Groups()[0]->GetChild(0)->GetComponent<eng::ParticleBurst>();
   ASSERT_TRUE(burst);
   EXPECT_GT(burst->aliveCount(), 0u);
+}
+
+TEST(LinkStroke, KeepsInsideTheFreeAreaOnEveryWindowShape) {
+  struct Window {
+    int w, h;
+  };
+  const std::vector<game::Point> rings[] = {{{1, 12}, {1, 13}, {11, 13}, {11, 12}}, {{1, 1}, {0, 1}, {0, 12}, {1, 12}}};
+  for (const Window win : {Window{1080, 1920}, Window{540, 1170}, Window{1600, 900}}) {
+    GameWorld w = GameWorld::WithRecord(kFullBoard, {.start = false});
+    w.renderer().SetWindowSize(win.w, win.h);
+    w.Frame(3);
+    w.PlayUntilStarted();
+    const eng::Rect area = game::GameWH::Instance()->FreeArea();  // canvas, origin bottom-left
+    const eng::Vec2 canvas = eng::RenderSystem::Viewport().CanvasSize();
+    const std::string where = std::to_string(win.w) + "x" + std::to_string(win.h);
+    for (const auto& ring : rings) {
+      const std::vector<eng::Vec3> points = game::DrawLine::Instance()->StrokePoints(ring);
+      ASSERT_EQ(points.size(), ring.size());
+      for (size_t i = 0; i < ring.size(); ++i) {
+        const eng::Vec2 tap = game::GameWH::TapPoint(points[i]);
+        EXPECT_GE(tap.x, area.x - 0.5f) << where;
+        EXPECT_LE(tap.x, area.x + area.w + 0.5f) << where;
+        EXPECT_GE(canvas.y - tap.y, area.y - 0.5f) << where;
+        EXPECT_LE(canvas.y - tap.y, area.y + area.h + 0.5f) << where;
+        // A corner well inside the free area is not pulled anywhere: the stroke runs through it.
+        const eng::Vec2 cell = game::GameWH::TapPoint(w.board()->GetPoints(ring[i].x(), ring[i].y()));
+        const float room = 80;
+        if (cell.x > area.x + room && cell.x < area.x + area.w - room && canvas.y - cell.y > area.y + room &&
+            canvas.y - cell.y < area.y + area.h - room) {
+          EXPECT_NEAR(tap.x, cell.x, 0.5f) << where << " corner " << i;
+          EXPECT_NEAR(tap.y, cell.y, 0.5f) << where << " corner " << i;
+        }
+      }
+    }
+  }
 }
