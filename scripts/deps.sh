@@ -6,7 +6,8 @@ TILELINK_PACKAGES=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   libsqlite3-dev nlohmann-json3-dev libcurl4-openssl-dev
 )
-TILELINK_TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev)
+# dpkg-dev: dpkg-shlibdeps, with which the package test's scripts/package works out Depends.
+TILELINK_TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev dpkg-dev)
 
 tilelink_install() {
   local missing=()
