@@ -157,6 +157,8 @@ class Board : public eng::Component {
   bool onFind();
   bool onShuffle();
   void Update() override;
+  // Shuffles this game has started (the prop, a dead board, the idle hint), sound or no sound.
+  int ShuffleCount() const { return nShuffleCount; }
 
   // Random orders of the faces tried before one with a move is built.
   static constexpr int kShuffleTries = 50;
@@ -252,6 +254,7 @@ class Board : public eng::Component {
   // OpenNextNumber sequences still opening cards; the dead-board check waits for them.
   int nOpeningNumbers = 0;
   bool blNoMoreMoves = false;  // the board is starting the level again
+  int nShuffleCount = 0;       // see ShuffleCount
 };
 
 }  // namespace game

@@ -215,6 +215,7 @@ eng::Task Board::ShuffleAll() {
     co_return;
   }
   _GameType = GameType::None;
+  ++nShuffleCount;
   Play(eAudioType::SOUND_PROP_RESET);
   co_await HideAllBlock(true);
 

@@ -22,7 +22,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "hud/AudioManager.h"
 #include "player/DataManage.h"
 #include "hud/GameUI.h"
 #include "tiles/Block.h"
@@ -45,16 +44,6 @@ bool Playable(const Board& board, int x, int y) {
   if (!t || board.GetIce(x, y) || t->isDel || t->isAction || !t->blTouch) return false;
   const int id = t->nBlockId;
   return tilecode::CanMakeMove(id);
-}
-
-int CountShuffleSounds() {
-  AudioManager* audio = AudioManager::Instance();
-  if (!audio) return 0;
-  int n = 0;
-  for (const AudioManager::Request& r : audio->lsRequested)
-    if (r.type == eAudioType::SOUND_PROP_RESET) ++n;
-  audio->lsRequested.clear();
-  return n;
 }
 
 }  // namespace
@@ -155,7 +144,7 @@ void AutoPlay::Begin(Pace newPace, uint64_t seed, bool nextBoard) {
   staleBoard = nextBoard ? Board::Instance() : nullptr;
   playBoard = nullptr;
   blPlaying = false;
-  CountShuffleSounds();
+  nBoardShuffles = 0;
 }
 
 void AutoPlay::TapCell(Point p) {
@@ -306,6 +295,7 @@ void AutoPlay::Update() {
     blThought = false;
     flSettle = 0;
   }
+  if (playBoard.Get() != board) nBoardShuffles = 0;  // a new board counts from none
   playBoard = board;
   blPlaying = true;
   const float dt = eng::Time::deltaTime();
@@ -315,8 +305,8 @@ void AutoPlay::Update() {
     if ((flSinceHelp += dt) >= 0.5f && TapOn(help->gameObject())) flSinceHelp = 0;
     return;
   }
-  // Every shuffle the board starts asks for its sound; the bot reads the board's requests.
-  result.shuffles += CountShuffleSounds();
+  result.shuffles += board->ShuffleCount() - nBoardShuffles;
+  nBoardShuffles = board->ShuffleCount();
   if (board->_GameType == GameType::Win) {
     Finish(true);
     return;

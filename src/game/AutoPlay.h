@@ -106,6 +106,7 @@ class AutoPlay : public eng::Component {
   AutoMove move;
   eng::Ref<Board> staleBoard;     // the board of the last game, until the next one stands
   eng::Ref<Board> playBoard;      // the board being played; gone without an end: a restart
+  int nBoardShuffles = 0;         // the shuffles of playBoard already in the result
   bool blPlaying = false;
   eng::Ref<Block> pairA, pairB;  // the tiles of the pair being removed
   Step nStep = Step::Choose;

@@ -93,6 +93,7 @@ TEST(Shuffle, ReDealsOnlyTheNormalTilesFacesAndMovesNoTile) {
   EXPECT_EQ(b._GameType, GameType::Pause) << "from the hide step on";
   EXPECT_EQ(CountSound(w, eAudioType::SOUND_PROP_RESET), 1);
   EXPECT_FALSE(b.onShuffle()) << "one shuffle at a time";
+  EXPECT_EQ(b.ShuffleCount(), 1);
   w.Tap(2, 1);
   EXPECT_FALSE(b.currentBlock) << "taps are ignored during the shuffle";
   for (int i = 0; i < 200 && b._GameType != GameType::Start; ++i) w.Frame();
@@ -133,6 +134,7 @@ TEST(Shuffle, TheShufflePropNeedsARunningGame) {
     EXPECT_EQ(CountSound(w, eAudioType::SOUND_PROP_RESET), 0);
     EXPECT_EQ(w.TileAt(2, 2)->nBlockId, id);
   }
+  EXPECT_EQ(b.ShuffleCount(), 0) << "a shuffle refused or ended at once is not counted";
 }
 
 TEST(Find, MarksTheLinkablePairOnceAndRefusesWhileItShows) {
