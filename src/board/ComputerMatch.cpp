@@ -23,17 +23,20 @@
 // is kept as the hint pair, partner first: the first H with a partner, and its first partner in
 // scan order.
 //
-// CountLink reads the board once into a bit mask per row and per column, and notes which
-// tiles have an empty neighbour (a tile walled in on all four sides links only with a
-// neighbour, which settles most tiles of a crowded board at once). Then it answers each tile H
-// in one of two ways, chosen by how many candidates its picture has, since the cost of one is
-// the number of pairs and the cost of the other is the board:
-//   - few candidates (a dealt board has two to four of a picture): each pair is tested on the
-//     masks, shape by shape, a clear stretch being a mask range. A partner Q before H in scan
-//     order that also makes moves already tested this pair from its side, so its answer is
-//     reused and each such pair is tested once.
-//   - many candidates (one picture over much of the board): the cells H reaches are found at
-//     once, and the partners read off that set.
+// CountLink reads the board once into a bit mask per row and per column, notes which tiles
+// have an empty neighbour (a tile walled in on all four sides links only with a neighbour,
+// which settles most tiles of a crowded board at once), and lists each picture's tiles. Then it
+// counts picture by picture, in one of two ways chosen by how many tiles the picture has, since
+// the cost of one is the number of pairs and the cost of the other is the board:
+//   - few tiles (a dealt board has one to four of a picture; a picture of one tile, the most
+//     common midway through a game, costs nothing): each pair is tested once on the masks and
+//     counts once for each way round it makes a move. The test needs no shape by shape search:
+//     every path has a middle leg (perhaps empty) down a column or along a row, and the columns
+//     that can carry it are the common cells of the empty stretches around the two tiles in
+//     their rows, less the columns with a tile on a row in between; so the test is a few mask
+//     operations, and a loop over the rows between the two that stops once no column is left.
+//   - many tiles (one picture over much of the board): the cells each mover reaches are found
+//     at once, and the partners read off that set.
 // The reach set is built from runs: the maximal stretches of empty cells along a row or a column,
 // each closed at its ends by a tile or by the grid's edge. A path's first segment leaves H into
 // the run next to it (or stops at a neighbouring tile); its second segment runs along the
@@ -52,7 +55,9 @@
 // Cost. The search runs after every removal, reveal and slide, so it must not allocate: every
 // list is a fixed array or a member list, cleared and refilled. Each public call first copies
 // which cells hold a tile into flat arrays (182 cells, and the masks), so the inner loops read
-// plain bits instead of following object handles. bench/link_bench.cpp compares CountLink with
+// plain bits instead of following object handles; CountLink's pass writes only the masks and
+// the picture lists, and the one picture counted by reach sets reads the grids again for its
+// tiles' cell sets. bench/link_bench.cpp compares CountLink with
 // a method testing every pair on occupancy bit masks and with a breadth-first search per pair,
 // on full, half dealt, quarter dealt and one-picture boards.
 
@@ -260,26 +265,16 @@ int ComputerMatch::CountByPairs() {
 }
 
 namespace {
-// Bits lo..hi of a line mask, none when lo > hi.
-constexpr uint32_t Span(int lo, int hi) { return lo > hi ? 0u : ((2u << hi) - 1u) & ~((1u << lo) - 1u); }
-constexpr uint32_t Between(int a, int b) { return Span(std::min(a, b) + 1, std::max(a, b) - 1); }
-constexpr uint32_t Through(int a, int b) { return Span(std::min(a, b), std::max(a, b)); }
-// The empty stretch of a line mask on either side of the cell at v (v itself included).
-void Stretch(uint32_t line, int v, int length, int& lo, int& hi) {
-  const uint32_t below = line & ((1u << v) - 1u), above = line >> (v + 1);
-  lo = std::bit_width(below);
-  hi = above ? v + std::countr_zero(above) : length - 1;
+// The empty stretch of a line mask (bit i: cell i holds a tile) on either side of the cell at
+// v, v itself included, as a mask of `length` cells.
+uint32_t Around(uint32_t line, int v, int length) {
+  const uint32_t below = line & ((1u << v) - 1u), above = line & ~((2u << v) - 1u);
+  const uint32_t from = ~((1u << std::bit_width(below)) - 1u);  // above the nearest tile below
+  const uint32_t to = (above ? above & (0u - above) : 1u << length) - 1u;  // below the nearest above
+  return from & to;
 }
-// A tile with fewer other candidates than this is tested pair by pair; else by reach sets.
-constexpr int kPairwiseUpTo = 6;
-// Are fewer than n bits set? Counted by clearing the lowest, at most n times: without a
-// popcount instruction in the target, std::popcount is a library call.
-bool FewerThan(int n, uint64_t a, uint64_t b, uint64_t c) {
-  for (uint64_t w : {a, b, c})
-    for (; w; w &= w - 1)
-      if (--n == 0) return false;
-  return true;
-}
+// A picture with more tiles than this is counted by reach sets; else pair by pair.
+constexpr int kPairwiseUpTo = 7;
 }  // namespace
 
 void ComputerMatch::FindOpen() {
@@ -293,30 +288,25 @@ void ComputerMatch::FindOpen() {
   }
 }
 
-bool ComputerMatch::LinksOnMasks(int q, int h) const {
+// Every path of at most three segments has a middle leg, down a column or along a row, that
+// may be empty (a straight path, or one corner). With the middle leg down column x, P's row is
+// clear from P to x and T's row from T to x (x lies on both rows' empty stretches around the
+// tiles, P's and T's own columns included), and column x is clear on every row strictly
+// between the two; so the columns that give a path are the two stretches' common cells less
+// the columns holding a tile on a row between. The same with rows and columns exchanged. Two
+// tiles side by side in a row have disjoint stretches, so neighbours are answered first.
+inline bool ComputerMatch::LinksOnMasks(int q, int h) const {
   const int px = q / kShu, py = q % kShu, tx = h / kShu, ty = h % kShu;
   if (std::abs(px - tx) + std::abs(py - ty) == 1) return true;
   if (Walled(px, py) || Walled(tx, ty)) return false;
-  const uint32_t colP = cols_[static_cast<size_t>(px)], colT = cols_[static_cast<size_t>(tx)];
-  const uint32_t rowP = rows_[static_cast<size_t>(py)], rowT = rows_[static_cast<size_t>(ty)];
-  if (px == tx && !(colP & Between(py, ty))) return true;
-  if (py == ty && !(rowP & Between(px, tx))) return true;
-  if (Free(px, ty) && !(colP & Between(py, ty)) && !(rowT & Between(px, tx))) return true;
-  if (Free(tx, py) && !(rowP & Between(px, tx)) && !(colT & Between(py, ty))) return true;
-  // Two corners: a middle leg down a column both rows' stretches reach, or along a row both
-  // columns' stretches reach, clear from end to end.
-  int lp, hp, lt, ht;
-  Stretch(rowP, px, kHeng, lp, hp);
-  Stretch(rowT, tx, kHeng, lt, ht);
-  const uint32_t down = Through(py, ty);
-  for (int x = std::max(lp, lt), last = std::min(hp, ht); x <= last; ++x)
-    if (!(cols_[static_cast<size_t>(x)] & down)) return true;
-  Stretch(colP, py, kShu, lp, hp);
-  Stretch(colT, ty, kShu, lt, ht);
-  const uint32_t across = Through(px, tx);
-  for (int y = std::max(lp, lt), last = std::min(hp, ht); y <= last; ++y)
-    if (!(rows_[static_cast<size_t>(y)] & across)) return true;
-  return false;
+  uint32_t columns = Around(rows_[static_cast<size_t>(py)], px, kHeng) & Around(rows_[static_cast<size_t>(ty)], tx, kHeng);
+  for (int y = std::min(py, ty) + 1, end = std::max(py, ty); columns && y < end; ++y)
+    columns &= ~rows_[static_cast<size_t>(y)];
+  if (columns) return true;
+  uint32_t rows = Around(cols_[static_cast<size_t>(px)], py, kShu) & Around(cols_[static_cast<size_t>(tx)], ty, kShu);
+  for (int x = std::min(px, tx) + 1, end = std::max(px, tx); rows && x < end; ++x)
+    rows &= ~cols_[static_cast<size_t>(x)];
+  return rows != 0;
 }
 
 int ComputerMatch::CountLink() {
@@ -327,42 +317,42 @@ int ComputerMatch::CountLink() {
     for (Run& r : down_) r.known[0] = r.known[1] = 0;
     stamp_ = 1;
   }
-  // One pass over the grids. The fast count needs every tile on its own cell and ids that fit
-  // the picture table; otherwise the pairs are walked.
+  // One pass over the grids, gathering each picture's candidates and movers as cell sets. The
+  // fast count needs every tile on its own cell and ids that fit the picture table; otherwise
+  // the pairs are walked.
   bool fast = true;
-  int slots = 0, movers = 0;
+  int slots = 0;
   rows_.fill(0);
   cols_.fill(0);
-  Cells moverSet;
   for (int x = 0; x < kHeng; ++x)
     for (int y = 0; y < kShu; ++y) {
       const size_t cell = static_cast<size_t>(Cell(x, y));
       const Block* b = (*blocks_)(x, y).Get();
       if (!b) continue;
-      block_[cell] = b;
       rows_[static_cast<size_t>(y)] |= 1u << x;
       cols_[static_cast<size_t>(x)] |= 1u << y;
       fast = fast && b->_point._x == x && b->_point._y == y;
       if ((*ice_)(x, y)) continue;
       const int id = b->nBlockId;
       // Stones and shape stones never make a move; everything else does.
-      if (tilecode::CanMakeMove(id)) {
-        moverIds_[static_cast<size_t>(movers)] = id;
-        movers_[static_cast<size_t>(movers++)] = static_cast<int16_t>(cell);
-        moverSet.Add(static_cast<int>(cell));
-      }
-      if (!b->blTouch) continue;
+      const bool moves = tilecode::CanMakeMove(id), touch = b->blTouch;
+      if (!moves && !touch) continue;
       if (id < 0 || id >= static_cast<int>(slotOf_.size())) {
-        fast = false;
+        fast = fast && !touch;  // a mover of such a picture has no candidate
         continue;
       }
       const size_t key = static_cast<size_t>(id);
       if (slotStamp_[key] != stamp_) {
         slotStamp_[key] = stamp_;
         slotOf_[key] = static_cast<int16_t>(slots);
-        picture_[static_cast<size_t>(slots++)] = {};
+        slotId_[static_cast<size_t>(slots)] = static_cast<int16_t>(id);
+        tilesOf_[static_cast<size_t>(slots++)] = 0;
       }
-      picture_[static_cast<size_t>(slotOf_[key])].Add(static_cast<int>(cell));
+      const size_t slot = static_cast<size_t>(slotOf_[key]);
+      const int k = tilesOf_[slot];
+      if (k < kListed)
+        listed_[slot][static_cast<size_t>(k)] = static_cast<int16_t>(cell | (moves ? kMoves : 0) | (touch ? kTouch : 0));
+      tilesOf_[slot] = static_cast<uint8_t>(std::min(k + 1, 255));
     }
   FindOpen();
   if (!fast) {
@@ -372,7 +362,7 @@ int ComputerMatch::CountLink() {
         occupied_[cell] = !Free(x, y);
         open_[cell] = !Walled(x, y);
         candidate_[cell] = mover_[cell] = -1;
-        const Block* b = occupied_[cell] ? block_[cell] : nullptr;
+        const Block* b = (*blocks_)(x, y).Get();
         block_[cell] = b;
         if (!b || (*ice_)(x, y)) continue;
         if (tilecode::CanMakeMove(b->nBlockId)) mover_[cell] = b->nBlockId;
@@ -381,84 +371,86 @@ int ComputerMatch::CountLink() {
     return CountByPairs();
   }
 
-  bool runs = false;  // built on the first tile that needs them
-  int n = 0;
-  for (int m = 0; m < movers; ++m) {
-    const int h = movers_[static_cast<size_t>(m)];
-    const int id = moverIds_[static_cast<size_t>(m)];
-    if (id < 0 || id >= static_cast<int>(slotOf_.size()) || slotStamp_[static_cast<size_t>(id)] != stamp_)
-      continue;  // no candidate has its picture
-    const size_t slot = static_cast<size_t>(slotOf_[static_cast<size_t>(id)]);
-    // The picture's other candidates, in registers: clearing a bit through an index would
-    // store the set and read it straight back.
-    const uint64_t self = uint64_t{1} << (h & 63);
-    const uint64_t same0 = picture_[slot].w[0] & (h < 64 ? ~self : ~uint64_t{0});
-    const uint64_t same1 = picture_[slot].w[1] & (h >= 64 && h < 128 ? ~self : ~uint64_t{0});
-    const uint64_t same2 = picture_[slot].w[2] & (h >= 128 ? ~self : ~uint64_t{0});
-    if (!(same0 | same1 | same2)) continue;
-    const int x = h / kShu, y = h % kShu;
-    int first = kCells;  // the partner that comes first in scan order
-    Cells& linked = linked_[static_cast<size_t>(h)];
-    linked = {};
-    if (Walled(x, y)) {
-      // Only the four neighbours, each a tile.
-      const auto partner = [&](int c) {
-        if (!picture_[slot].Has(c)) return;
-        ++n;
-        first = std::min(first, c);
-        linked.Add(c);
-      };
-      if (x + 1 < kHeng) partner(h + kShu);
-      if (x > 0) partner(h - kShu);
-      if (y + 1 < kShu) partner(h + 1);
-      if (y > 0) partner(h - 1);
-    } else if (FewerThan(kPairwiseUpTo, same0, same1, same2)) {
-      // A partner earlier in scan order that also makes moves had this tile among its own
-      // partners, so its answer is already known.
-      const bool candidate = picture_[slot].Has(h);
-      const auto pairs = [&](uint64_t bits, int base) {
-        for (; bits; bits &= bits - 1) {
-          const int q = base + std::countr_zero(bits);
-          const bool known = candidate && q < h && moverSet.Has(q);
-          if (known ? !linked_[static_cast<size_t>(q)].Has(h) : !LinksOnMasks(q, h)) continue;
-          ++n;
-          first = std::min(first, q);
-          linked.Add(q);
+  // Picture by picture. Every ordered pair (a mover H, another candidate Q that links with it)
+  // counts one; the hint is the first such pair by H, then by Q, in scan order.
+  bool runs = false;  // built on the first picture that needs them
+  int n = 0, hintH = kCells, hintQ = kCells;
+  const auto hint = [&](int h, int q) {
+    if (h < hintH || (h == hintH && q < hintQ)) hintH = h, hintQ = q;
+  };
+  static_assert(kPairwiseUpTo <= kListed, "the pairs are read from a picture's listed tiles");
+  for (int s = 0; s < slots; ++s) {
+    const int k = tilesOf_[static_cast<size_t>(s)];
+    // A picture of one tile (the most common on a dealt board) has no pair.
+    if (k < 2) continue;
+    if (k <= kPairwiseUpTo) {
+      // Each pair of the picture's tiles is tested once, on the masks, and counts once for
+      // each way round it makes a move (H a mover, Q a candidate).
+      const std::array<int16_t, kListed>& tiles = listed_[static_cast<size_t>(s)];
+      for (int i = 0; i < k; ++i)
+        for (int j = i + 1; j < k; ++j) {
+          const int a = tiles[static_cast<size_t>(i)], b = tiles[static_cast<size_t>(j)];
+          const bool ab = (a & kMoves) && (b & kTouch), ba = (b & kMoves) && (a & kTouch);
+          const int ca = a & 0xff, cb = b & 0xff;
+          if (!(ab || ba) || !LinksOnMasks(ca, cb)) continue;
+          n += ab + ba;
+          hint(ab ? ca : cb, ab ? cb : ca);  // a comes first in scan order
         }
-      };
-      pairs(same0, 0);
-      pairs(same1, 64);
-      pairs(same2, 128);
-    } else {
-      if (!runs) {
-        BuildRuns();
-        runs = true;
-      }
-      Cells reach;
-      const auto side = [&](int nx, int ny, bool across) {
-        if (!Grid<int>::In(nx, ny)) return;
-        const size_t c = static_cast<size_t>(Cell(nx, ny));
-        if (!Free(nx, ny))
-          reach.Add(static_cast<int>(c));
-        else
-          reach |= Reached(across, across ? runAcross_[c] : runDown_[c], 2);
-      };
-      side(x + 1, y, true);
-      side(x - 1, y, true);
-      side(x, y + 1, false);
-      side(x, y - 1, false);
-      const uint64_t same[3] = {same0, same1, same2};
-      for (int i = 0; i < 3; ++i) {
-        const uint64_t hit = reach.w[i] & same[i];
-        if (!hit) continue;
-        n += std::popcount(hit);
-        first = std::min(first, i * 64 + std::countr_zero(hit));
-      }
+      continue;
     }
-    if (first < kCells && lsHintBlock.empty()) {
-      lsHintBlock.emplace_back(block_[static_cast<size_t>(first)]);
-      lsHintBlock.emplace_back(block_[static_cast<size_t>(h)]);
+    // The picture's candidates and movers as cell sets, from the grids again: only a picture
+    // of many tiles needs them, so the pass above does not gather them for every picture.
+    Cells same, moving;
+    for (int x = 0; x < kHeng; ++x)
+      for (int y = 0; y < kShu; ++y) {
+        const Block* b = (*blocks_)(x, y).Get();
+        if (!b || b->nBlockId != slotId_[static_cast<size_t>(s)] || (*ice_)(x, y)) continue;
+        if (b->blTouch) same.Add(Cell(x, y));
+        if (tilecode::CanMakeMove(b->nBlockId)) moving.Add(Cell(x, y));
+      }
+    if (!(same.w[0] | same.w[1] | same.w[2]) || !(moving.w[0] | moving.w[1] | moving.w[2])) continue;
+    // Many tiles: the tiles each mover reaches at once, and its partners read off that set.
+    if (!runs) {
+      BuildRuns();
+      runs = true;
     }
+    for (int i = 0; i < 3; ++i)
+      for (uint64_t bits = moving.w[i]; bits; bits &= bits - 1) {
+        const int h = i * 64 + std::countr_zero(bits);
+        const int x = h / kShu, y = h % kShu;
+        Cells reach;
+        if (Walled(x, y)) {
+          // Only the four neighbours, each a tile.
+          if (x + 1 < kHeng) reach.Add(h + kShu);
+          if (x > 0) reach.Add(h - kShu);
+          if (y + 1 < kShu) reach.Add(h + 1);
+          if (y > 0) reach.Add(h - 1);
+        } else {
+          const auto side = [&](int nx, int ny, bool across) {
+            if (!Grid<int>::In(nx, ny)) return;
+            const size_t c = static_cast<size_t>(Cell(nx, ny));
+            if (!Free(nx, ny))
+              reach.Add(static_cast<int>(c));
+            else
+              reach |= Reached(across, across ? runAcross_[c] : runDown_[c], 2);
+          };
+          side(x + 1, y, true);
+          side(x - 1, y, true);
+          side(x, y + 1, false);
+          side(x, y - 1, false);
+        }
+        for (int j = 0; j < 3; ++j) {
+          uint64_t hit = reach.w[j] & same.w[j];
+          if (j == h >> 6) hit &= ~(uint64_t{1} << (h & 63));
+          if (!hit) continue;
+          n += std::popcount(hit);
+          hint(h, j * 64 + std::countr_zero(hit));
+        }
+      }
+  }
+  if (hintH < kCells) {
+    lsHintBlock.emplace_back((*blocks_)(hintQ / kShu, hintQ % kShu));
+    lsHintBlock.emplace_back((*blocks_)(hintH / kShu, hintH % kShu));
   }
   return n / 2;
 }

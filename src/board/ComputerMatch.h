@@ -99,13 +99,16 @@ class ComputerMatch {
   std::array<int, kCells> mover_{};      // picture of an uncovered tile that makes moves; -1 for none
   std::array<uint8_t, kCells> runAcross_{}, runDown_{};
   std::array<Run, kCells> across_{}, down_{};
-  std::array<Cells, kCells> picture_{};  // the candidates of one picture, by slot
-  std::array<int16_t, kCells> movers_{};       // the cells of tiles that make moves, scan order
-  std::array<int, kCells> moverIds_{};         // and their pictures
+  std::array<int16_t, kCells> slotId_{};  // the picture of each slot
+  // A picture's first few tiles, by slot: the cell, kMoves when it makes moves and kTouch when
+  // it is a candidate; and how many tiles the picture has.
+  static constexpr int kListed = 8;
+  static constexpr int kMoves = 0x100, kTouch = 0x200;
+  std::array<std::array<int16_t, kListed>, kCells> listed_{};
+  std::array<uint8_t, kCells> tilesOf_{};
   std::array<uint32_t, kShu> rows_{};          // bit x: the cell (x, row) holds a tile
   std::array<uint32_t, kHeng> cols_{};         // bit y: the cell (column, y) holds a tile
   std::array<uint32_t, kShu> openRows_{};      // bit x: the cell (x, row) has an empty neighbour
-  std::array<Cells, kCells> linked_{};         // a mover's partners found this call, by cell
   std::array<int16_t, 1024> slotOf_{};    // picture id -> slot, valid when stamped this call
   std::array<uint16_t, 1024> slotStamp_{};
   uint16_t stamp_ = 0;

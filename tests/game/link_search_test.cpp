@@ -247,13 +247,14 @@ TEST(LinkSearch, AgreesWithABreadthFirstSearchOnRandomBoards) {
 
 // CountLink finds each tile's reach at once for pictures with many tiles and tests pairs on
 // bit masks for pictures with few; on random boards with ice, face-down cards and few kinds
-// (many tiles each) or many kinds (a handful each) it must give what testing every pair in the
-// game's order gives: the count, and the hint pair (the first tile in scan order with a
-// partner, and its first partner).
+// (many tiles each), many kinds (a handful each) or kinds of about seven tiles (some pictures
+// on either side of the choice) it must give what testing every pair in the game's order
+// gives: the count, and the hint pair (the first tile in scan order with a partner, and its
+// first partner).
 TEST(LinkSearch, CountLinkAgreesWithTestingEveryPairOnRandomBoards) {
-  for (uint64_t run = 0; run < 24; ++run) {
+  for (uint64_t run = 0; run < 36; ++run) {
     const uint64_t seed = run % 12 + 1;
-    const int kinds = run < 12 ? 5 : 30;
+    const int kinds = run < 12 ? 5 : run < 24 ? 30 : 9;
     eng::Random random(seed * 7919 + run / 12);
     std::vector<std::string> cells;
     const float fill = 0.3f + 0.06f * static_cast<float>(seed % 10);
