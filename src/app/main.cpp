@@ -19,15 +19,14 @@
 #include "game/TapNoise.h"
 #include "game/BoardDump.h"
 #include "game/DemoScene.h"
+#include "game/DevOptions.h"
 #include "game/GameModule.h"
 #include "game/GameScene.h"
 #include "game/LaunchOptions.h"
-#include "screens/BigLevel.h"
 #include "screens/ScreenDump.h"
 #include "game/LevelStart.h"
 #include "screens/FPSCalculate.h"
 #include "hud/AudioManager.h"
-#include "hud/GameUI.h"
 #include "player/DataManage.h"
 #include "platform/DesktopPlugin.h"
 
@@ -89,13 +88,15 @@ int main(int argc, char** argv) {
 
   eng::Engine engine;
   game::RegisterScenes();
-  // The player record and the sound live for the whole run, from before the first scene.
-  game::DataManage::Create(options->debugLevels);
-  game::AudioManager::Create();
-  game::InstallPlatform(!options->noPlugin);
-  if (!options->pluginDemo.empty()) game::StartPluginDemo(options->pluginDemo);
+  // The developer's switches, the player record and the sound hold for the whole run, from
+  // before the first scene.
+  game::SetDevOptions(*options);
+  game::DataManage* record = game::DataManage::Create(options->blDebugLevels);
   // A skin asked for on the command line is this run's only; the record keeps the player's own.
-  if (!options->skin.empty()) game::DataManage::nRunSkin = options->skin == "fruit" ? 1 : 0;
+  if (!options->skin.empty()) record->nRunSkin = options->skin == "fruit" ? 1 : 0;
+  game::AudioManager::Create();
+  game::InstallPlatform(!options->blNoPlugin);
+  if (!options->strPluginDemo.empty()) game::StartPluginDemo(options->strPluginDemo);
   // A level file of the user's is read, and refused, the same way in every mode.
   if (!options->levelFile.empty() && !game::LoadLevelFile(options->levelFile, error)) {
     std::fprintf(stderr, "tilelink: %s\n", error.c_str());
@@ -111,8 +112,6 @@ int main(int argc, char** argv) {
   } else {
     eng::SceneManager::LoadScene(options->demo ? game::kDemoScene : game::FirstScene());
   }
-  game::BigLevel::blOpenAll = options->openAll;
-  game::GameUI::blEditorEnabled = options->editor;
   game::InstallScreenDump();
   if (options->autoplay) game::StartAutoPlay(options->seed.value_or(0), options->headless, options->campaign);
   if (options->autoplayNoise > 0) game::InstallTapNoise(options->autoplayNoise, options->seed.value_or(0));

@@ -9,7 +9,7 @@
 #include "dialogs/SettingDlg.h"
 #include "dialogs/ShopDlg.h"
 #include "dialogs/TargetDlg.h"
-#include "hud/GameUI.h"
+#include "game/DevOptions.h"
 
 namespace game {
 
@@ -18,7 +18,7 @@ ShopDialogs* BuildShopDialogs(eng::GameObject* canvas, bool blInGame) {
   auto* set = holder->AddComponent<ShopDialogs>();
   if (blInGame) set->Add(DlgType::PAUSE, BuildPauseDlg(canvas)->gameObject());
   if (!blInGame) set->Add(DlgType::TARGET, BuildTargetDlg(canvas)->gameObject());
-  if (blInGame && GameUI::blEditorEnabled) set->Add(DlgType::EDITOR, BuildEditorDlg(canvas)->gameObject());
+  if (blInGame && Dev().blEditor) set->Add(DlgType::EDITOR, BuildEditorDlg(canvas)->gameObject());
   set->Add(DlgType::SETTING, BuildSettingDlg(canvas)->gameObject());
   set->Add(DlgType::HELPINGAME, BuildHelpInGameDlg(canvas, blInGame)->gameObject());
   set->Add(DlgType::RATING, BuildRatingDlg(canvas)->gameObject());

@@ -80,17 +80,17 @@ std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& 
     } else if (a == "--demo") {
       o.demo = true;
     } else if (a == "--open-all") {
-      o.openAll = true;
+      o.blOpenAll = true;
     } else if (a == "--editor") {
-      o.editor = true;
+      o.blEditor = true;
     } else if (a == "--debug-levels") {
-      o.debugLevels = true;
+      o.blDebugLevels = true;
     } else if (a == "--no-plugin") {
-      o.noPlugin = true;
+      o.blNoPlugin = true;
     } else if (a == "--plugin-demo") {
-      if (!value(o.pluginDemo)) return std::nullopt;
-      if (o.pluginDemo != "video" && o.pluginDemo != "buy" && o.pluginDemo != "exit") {
-        error = "--plugin-demo is video, buy or exit, not '" + o.pluginDemo + "'";
+      if (!value(o.strPluginDemo)) return std::nullopt;
+      if (o.strPluginDemo != "video" && o.strPluginDemo != "buy" && o.strPluginDemo != "exit") {
+        error = "--plugin-demo is video, buy or exit, not '" + o.strPluginDemo + "'";
         return std::nullopt;
       }
     } else if (a == "--autoplay-noise") {

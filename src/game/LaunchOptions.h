@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "game/DevOptions.h"
+
 namespace game {
 
 // The ranges the command line accepts.
@@ -13,10 +15,12 @@ inline constexpr int kMaxLevel = 120;
 inline constexpr int kMinWindow = 100;
 inline constexpr int kMaxWindow = 8192;
 
-struct LaunchOptions {
+// The developer's switches, which the program hands on to the run as they are, and the options
+// the program itself reads at start-up.
+struct LaunchOptions : DevOptions {
   bool help = false;
   bool headless = false;
-  int frames = -1;  // headless: frames to step before exiting; -1 runs until quit
+  int frames = -1;                           // headless: frames to step before exiting; -1 runs until quit
   std::optional<std::pair<int, int>> level;  // --level C:L, chapter and level from 1
   std::string skin;
   std::optional<uint64_t> seed;
@@ -29,14 +33,11 @@ struct LaunchOptions {
   bool autoplay = false;  // --autoplay: the bot plays the level started
   bool campaign = false;  // --campaign (with --autoplay): every level in order, through the win dialogs
   int autoplayNoise = 0;  // --autoplay-noise N (developer): about N random extra taps a minute of play
-  bool fps = false;                          // --fps: the frame-rate overlay
+  bool fps = false;       // --fps: the frame-rate overlay
   std::optional<std::pair<int, int>> window;  // --window WxH, in screen points
-  bool demo = false;     // open the engine demo scene instead of the game's loading scene
-  bool openAll = false;  // developer: every chapter and level of the selection screens is open
-  bool debugLevels = false;  // developer: every level without a stored state is open
-  bool editor = false;       // developer: the game HUD shows the level editor's button
-  bool noPlugin = false;   // no platform plug-in: the bridge sends nothing
-  std::string pluginDemo;  // developer: "video", "buy" or "exit" opens that plug-in screen at start
+  bool demo = false;  // open the engine demo scene instead of the game's loading scene
+
+  bool operator==(const LaunchOptions&) const = default;
 };
 
 // Parses argv. On a bad option returns nullopt and sets `error` to a message for the user.

@@ -14,6 +14,7 @@
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
+#include "game/DevOptions.h"
 #include "hud/AudioManager.h"
 #include "hud/ProgressBar.h"
 #include "platform/AdjustTokens.h"
@@ -103,7 +104,7 @@ void GameUI::Start() {
   EventManage* events = EventManage::Instance();
   if (record && record->TestLifeByVideoTime() > kVideoGiftWaitSec && events && events->HasVideo())
     if (eng::Button* video = btVideo.Get()) video->gameObject()->SetActive(true);
-  if (eng::Button* editor = btEditor.Get()) editor->gameObject()->SetActive(blEditorEnabled);
+  if (eng::Button* editor = btEditor.Get()) editor->gameObject()->SetActive(Dev().blEditor);
   UpdatePropButton();
 }
 

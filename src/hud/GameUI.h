@@ -44,9 +44,6 @@ class GameUI : public eng::Component {
   bool blPlayDaoJiShi = false;  // the last-ten-seconds countdown has started; a continue clears it
   bool blFind_Wx = false, blShuffle_Wx = false, blTime_Wx = false;  // this level uses the prop free
 
-  // The developer option --editor: the editor button shows only with it.
-  static inline bool blEditorEnabled = false;
-
   // The global level up to which each prop is locked: find, shuffle, add time.
   static constexpr std::array<int, 3> kPropLockLevel = {2, 4, 6};
   // The last video gift must lie this far back before the HUD offers another.

@@ -11,6 +11,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Template.h"
 #include "engine/store/PlayerPrefs.h"
+#include "game/DevOptions.h"
 #include "platform/AdjustTokens.h"
 #include "platform/OrvanAdSDK.h"
 #include "platform/PlatformPlugin.h"
@@ -208,7 +209,8 @@ void EventManage::GAPurchase(const std::string&) {}
 // HTTP error page, shows that the connection works; only no answer at all (refused, no route,
 // timed out) counts as no connection.
 eng::Task EventManage::TestConnect() {
-  std::shared_ptr<eng::WebRequest> request = eng::WebRequest::Get(strTestConnectUrl, flTestConnectTimeout);
+  std::shared_ptr<eng::WebRequest> request =
+      eng::WebRequest::Get(Dev().strConnectUrl, Dev().flConnectTimeout);
   eng::WaitUntil answered([request] { return request->IsDone(); });
   co_await answered;
   const bool failed = request->status() == 0;

@@ -46,7 +46,6 @@ class EventManage : public eng::Component {
   void UpdateRankScore(const std::string& str);
   void GAPurchase(const std::string& strValue);
 
-  // The page the connectivity probe asks for; a setting with a public default.
   // Splits a purchase answer into its product index and its order id (empty for a bare
   // index). False when the index is not a plain number or the order id is empty or holds
   // anything but letters, digits and ".-_:".
@@ -62,9 +61,6 @@ class EventManage : public eng::Component {
   // Orders granted whose grant is not on disk yet; confirmed to the plug-in once it is.
   std::vector<std::string> lsUnconfirmed;
   bool IsBuying() const { return nAskedProduct >= 0; }
-
-  static inline std::string strTestConnectUrl = "https://www.example.com/";
-  static inline float flTestConnectTimeout = 10;  // seconds
 
   // Reads a product index: one or more decimal digits and nothing else, within int range.
   // False for anything else (signs, spaces, trailing text, overflow).

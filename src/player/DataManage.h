@@ -158,7 +158,7 @@ class DataManage : public eng::Component {
   int GetGameSkinKey() const;
   void SetGameSkinKey(int nValue);  // the player's choice: stored, and it ends a run's skin
   // A skin for this run only (--skin): read before the stored one and never stored; -1 none.
-  static inline int nRunSkin = -1;
+  int nRunSkin = -1;
   std::string GetSkinName() const;  // "mahjong" for skin 0, otherwise "fruit"
 
   // ---- first play and rating ------------------------------------------------------------

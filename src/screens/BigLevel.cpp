@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/ui/Text.h"
+#include "game/DevOptions.h"
 #include "platform/AdjustTokens.h"
 #include "platform/OrvanAdSDK.h"
 #include "player/DataManage.h"
@@ -12,7 +13,7 @@
 namespace game {
 
 bool ChapterOpen(int nIndex) {
-  if (BigLevel::blOpenAll) return true;
+  if (Dev().blOpenAll) return true;
   const DataManage* record = DataManage::Instance();
   if (!record) return nIndex == 0;
   return record->GetLevelState(nIndex * record->m_BigLevelCount + 1) != -1;
@@ -48,7 +49,7 @@ void BigLevel::Refresh() {
     if (!bt) continue;
     const int nIndex = static_cast<int>(i);
     eng::GameObject* go = bt->gameObject();
-    const int open = blOpenAll ? 120 : record ? record->GetPassLevelCount(nIndex) : 0;
+    const int open = Dev().blOpenAll ? 120 : record ? record->GetPassLevelCount(nIndex) : 0;
     const int stars = record ? record->GetStarCountByBigLevel(nIndex) : 0;
     if (eng::GameObject* t = go->Find("txtLevel"))
       if (auto* txt = t->GetComponent<eng::Text>()) txt->text = std::to_string(open) + "/120";

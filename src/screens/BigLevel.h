@@ -24,9 +24,6 @@ class BigLevel : public eng::Component {
   // Index = chapter from 0; each has the children "lock", "txtStar" and "txtLevel".
   std::vector<eng::Ref<eng::Button>> lsBtnBigLevel;
 
-  // Developer setting (--open-all): no chapter is locked and every level counts as open.
-  static inline bool blOpenAll = false;
-
   void OnClick(int nIndex);
 
   void Awake() override;

@@ -5,6 +5,7 @@
 #include "engine/input/Input.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Text.h"
+#include "game/DevOptions.h"
 #include "player/DataManage.h"
 #include "screens/BigLevel.h"
 #include "screens/MenuKit.h"
@@ -35,7 +36,7 @@ void BigLevelMap::Start() {
     if (!bt) continue;
     const int nIndex = static_cast<int>(i);
     eng::GameObject* go = bt->gameObject();
-    const int open = BigLevel::blOpenAll ? 120 : record ? record->GetPassLevelCount(nIndex) : 0;
+    const int open = Dev().blOpenAll ? 120 : record ? record->GetPassLevelCount(nIndex) : 0;
     const int stars = record ? record->GetStarCountByBigLevel(nIndex) : 0;
     if (eng::GameObject* t = go->Find("stats/txtLevel"))
       if (auto* txt = t->GetComponent<eng::Text>()) txt->text = std::to_string(open) + "/120";

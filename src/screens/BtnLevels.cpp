@@ -11,6 +11,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/DevOptions.h"
 #include "hud/AudioManager.h"
 #include "player/DataManage.h"
 #include "screens/BigLevel.h"
@@ -109,7 +110,7 @@ void BtnLevels::Build() {
   lsBtn.clear();
   btBreathing = nullptr;
 
-  const int b = BigLevel::blOpenAll ? kLevels : record ? record->GetPassLevelCount(chapter) : 1;
+  const int b = Dev().blOpenAll ? kLevels : record ? record->GetPassLevelCount(chapter) : 1;
   const eng::Rect viewRect = eng::RectTransform::Of(gameObject())->rect();
   const float W = viewRect.w, H = viewRect.h;
   eng::RectTransform* btnRect = eng::RectTransform::Of(open->gameObject());

@@ -9,6 +9,7 @@
 #include "engine/tween/TransformTweens.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "game/DevOptions.h"
 #include "hud/AudioManager.h"
 #include "platform/OrvanAdSDK.h"
 #include "player/DataManage.h"
@@ -120,7 +121,7 @@ MenuSceneUI::LevelPick MenuSceneUI::NewestOpenLevel() {
   const int chapters = BigLevel::kChapterCount;
   for (int c = chapters - 1; c >= 0; --c) {
     if (!ChapterOpen(c)) continue;
-    const int open = BigLevel::blOpenAll ? BtnLevels::kLevels : record->GetPassLevelCount(c);
+    const int open = Dev().blOpenAll ? BtnLevels::kLevels : record->GetPassLevelCount(c);
     return {c, open < 1 ? 1 : open > BtnLevels::kLevels ? BtnLevels::kLevels : open};
   }
   return {};

@@ -18,6 +18,7 @@
 #include "engine/store/PlayerPrefs.h"
 #include "hud/GameUI.h"
 #include "level/LevelData.h"
+#include "support/DevOptionsScope.h"
 #include "support/GameWorld.h"
 #include "support/Shell.h"
 
@@ -129,9 +130,8 @@ TEST(EditorSave, AReadOnlyDataFolderIsNotSwappedForAnother) {
 }
 
 TEST(EditorSave, ABadFieldShowsItsErrorAndWritesNothing) {
-  game::GameUI::blEditorEnabled = true;
+  const DevOptionsScope editor({.blEditor = true});
   GameWorld w = GameWorld::WithRecord(R"({"Time":60,"BlockCount":3,"Tile":"0,0,5|0|0;1,0,5|0|0"})");
-  game::GameUI::blEditorEnabled = false;
   w.PlayUntilStarted();
   auto* dlg =
       dynamic_cast<game::EditorDlg*>(game::DlgManage::Instance()->ShowDlg(DlgType::EDITOR, true, true, true));

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/store/PlayerPrefs.h"
+#include "game/LaunchOptions.h"
 #include "game/record_fixture.h"
 #include "player/DataManage.h"
 #include "support/Shell.h"
@@ -35,14 +36,34 @@ TEST(RunOptions, ARunSkinIsReadBeforeTheStoredOneUntilThePlayerChooses) {
   recordtest::UseFreshStore();
   game::DataManage record;
   eng::PlayerPrefs::SetInt(game::DataManage::m_GameSkinKey, 0);
-  game::DataManage::nRunSkin = 1;
+  record.nRunSkin = 1;
   EXPECT_EQ(record.GetGameSkinKey(), 1);
   EXPECT_EQ(record.GetSkinName(), "fruit");
   EXPECT_EQ(eng::PlayerPrefs::GetInt(game::DataManage::m_GameSkinKey, -1), 0);
   record.SetGameSkinKey(0);
   EXPECT_EQ(record.GetSkinName(), "mahjong") << "the player's choice";
-  EXPECT_EQ(game::DataManage::nRunSkin, -1);
-  game::DataManage::nRunSkin = -1;
+  EXPECT_EQ(record.nRunSkin, -1);
+}
+
+// The program prints its help whole and says a refusal on one line of standard error, with
+// status 2, before it opens anything.
+TEST(RunOptions, TheProgramPrintsTheHelpAndItsRefusalsAsTheyAre) {
+  const std::string program = "SDL_AUDIODRIVER=dummy timeout 60 '" TILELINK_BINARY "' ";
+  const ShellResult help = RunShell(program + "--help 2>/dev/null");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.output, game::LaunchUsage());
+  const std::pair<const char*, const char*> cases[] = {
+      {"--headless --screenshot shot.png",
+       "tilelink: --screenshot needs the window; it cannot be used with --headless\n"},
+      {"--window 50x50", "tilelink: --window takes WIDTHxHEIGHT, each 100-8192 screen points, not '50x50'\n"},
+      {"--headless --frames 3 --campaign",
+       "tilelink: --campaign is played by the bot; use it with --autoplay\n"},
+  };
+  for (const auto& [args, says] : cases) {
+    const ShellResult r = RunShell(program + args + " 2>&1 >/dev/null");
+    EXPECT_EQ(r.status, 2) << args;
+    EXPECT_EQ(r.output, says) << args;
+  }
 }
 
 }  // namespace

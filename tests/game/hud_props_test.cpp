@@ -14,6 +14,7 @@
 #include "endlevel_fixture.h"
 #include "engine/input/Input.h"
 #include "platform/AdjustTokens.h"
+#include "support/DevOptionsScope.h"
 #include "support/GameWorld.h"
 #include "support/LevelText.h"
 #include "support/TestDialog.h"
@@ -304,9 +305,8 @@ TEST(HudButtons, TheEditorButtonShowsOnlyForDevelopersAndOpensNothingYet) {
     HudWorld h;
     EXPECT_FALSE(Shown(h.ui().btEditor));
   }
-  game::GameUI::blEditorEnabled = true;
+  const DevOptionsScope editor({.blEditor = true});
   HudWorld h;
-  game::GameUI::blEditorEnabled = false;
   ASSERT_TRUE(Shown(h.ui().btEditor));
   Press(h.w, h.ui().btEditor);
   EXPECT_EQ(h.board()._GameType, GameType::Pause) << "the editor opens over the paused game";

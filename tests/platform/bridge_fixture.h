@@ -83,18 +83,12 @@ class BridgeTest : public ::testing::Test {
   void TearDown() override {
     game::PluginHost::UnregisterAll();
     game::OrvanAdSDK::isSDK = true;
-    game::EventManage::strTestConnectUrl = oldUrl;
-    game::EventManage::flTestConnectTimeout = oldTimeout;
   }
   void SetPaid(float dollars) { eng::PlayerPrefs::SetFloat("buy_dollar_count_key", dollars); }
 
   eng::TestWorld world;
   std::shared_ptr<RecordingPlugin> plugin = std::make_shared<RecordingPlugin>();
   game::EventManage* receiver = nullptr;
-
- private:
-  std::string oldUrl = game::EventManage::strTestConnectUrl;
-  float oldTimeout = game::EventManage::flTestConnectTimeout;
 };
 
 }  // namespace bridgetest

@@ -20,6 +20,7 @@
 #include "engine/ui/Text.h"
 #include "platform/DesktopPlugin.h"
 #include "platform/PluginOverlay.h"
+#include "support/DevOptionsScope.h"
 #include "support/EnvGuard.h"
 #include "support/LogCapture.h"
 #include "support/TestServer.h"
@@ -40,10 +41,7 @@ class DesktopPluginTest : public ::testing::Test {
     receiver = EventManage::Instance();
     ASSERT_TRUE(receiver);
   }
-  void TearDown() override {
-    game::PluginHost::UnregisterAll();
-    EventManage::strTestConnectUrl = oldUrl;
-  }
+  void TearDown() override { game::PluginHost::UnregisterAll(); }
 
   // A press and release on the middle of a widget, as the player's finger does it.
   void Tap(const eng::Ref<eng::Button>& bt) {
@@ -69,7 +67,6 @@ class DesktopPluginTest : public ::testing::Test {
   eng::InputSystem input{world.engine()};
   EventManage* receiver = nullptr;
   std::vector<std::string> seen;
-  std::string oldUrl = EventManage::strTestConnectUrl;
 };
 
 }  // namespace
@@ -119,7 +116,7 @@ TEST_F(DesktopPluginTest, ThePurchasePanelAnswersWithEachOfItsButtons) {
   EnvGuard noProxy("no_proxy");
   noProxy.Set("127.0.0.1");
   testnet::TestServer host(testnet::Response(200, "OK", "up"));
-  EventManage::strTestConnectUrl = host.url("/");
+  const DevOptionsScope probe({.strConnectUrl = host.url("/")});
   const Case cases[] = {{"Buy", {"done:6"}}, {"Cancel", {"error:1"}}, {"Fail", {"error:2"}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.button);
@@ -184,7 +181,7 @@ TEST_F(DesktopPluginTest, BackClosesTheOverlayLikeItsOwnButtonAndNeverReachesThe
   EnvGuard noProxy("no_proxy");
   noProxy.Set("127.0.0.1");
   testnet::TestServer host(testnet::Response(200, "OK", "up"));
-  EventManage::strTestConnectUrl = host.url("/");
+  const DevOptionsScope probe({.strConnectUrl = host.url("/")});
   // Made before the overlay, so it runs first in every frame: the order in which the fault showed.
   BackCounter* beneath = nullptr;
   eng::Instantiate({"Beneath", [&beneath](eng::GameObject& go) { beneath = go.AddComponent<BackCounter>(); }});

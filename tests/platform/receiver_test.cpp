@@ -13,6 +13,7 @@
 #include "engine/scene/Template.h"
 #include "engine/store/PlayerPrefs.h"
 #include "platform/AdjustTokens.h"
+#include "support/DevOptionsScope.h"
 #include "support/GameWorld.h"
 #include "support/LevelText.h"
 #include "support/LogCapture.h"
@@ -335,7 +336,7 @@ TEST_F(ProbeTest, ACancelWithTheNetworkUpIsACancel) {
     SCOPED_TRACE(status);
     seen.clear();
     testnet::TestServer server(testnet::Response(status, "X", "ok"));
-    game::EventManage::strTestConnectUrl = server.url("/");
+    const DevOptionsScope probe({.strConnectUrl = server.url("/")});
     Buy(2);
     Deliver("BuyCoinsCancel", "id");
     RunUntilAnswered();
@@ -350,7 +351,7 @@ TEST_F(ProbeTest, ACancelWithTheNetworkDownIsNoConnection) {
     testnet::TestServer gone(testnet::Response(200, "OK", ""));  // nobody listens there now
     url = gone.url("/");
   }
-  game::EventManage::strTestConnectUrl = url;
+  const DevOptionsScope probe({.strConnectUrl = url});
   Buy(2);
   Deliver("BuyCoinsCancel", "id");
   RunUntilAnswered();
@@ -359,8 +360,7 @@ TEST_F(ProbeTest, ACancelWithTheNetworkDownIsNoConnection) {
 
 TEST_F(ProbeTest, AHostThatNeverAnswersTimesOutAsNoConnection) {
   testnet::TestServer silent("");
-  game::EventManage::strTestConnectUrl = silent.url("/");
-  game::EventManage::flTestConnectTimeout = 2;
+  const DevOptionsScope probe({.strConnectUrl = silent.url("/"), .flConnectTimeout = 2});
   Buy(5);
   Deliver("BuyCoinsCancel", "id");
   world.Step(1.8f);

@@ -81,7 +81,6 @@ class MenuWorld : public eng::TestWorld {
     eng::Clock::SetCurrent(&clock);
     plugin = std::make_shared<RecordingPlugin>();
     game::PluginHost::Register(game::OrvanAdSDK::strAndroidClassPackNameSDK, plugin);
-    game::BigLevel::blOpenAll = false;
     eng::Instantiate({"DataManage", [](eng::GameObject& go) { go.AddComponent<game::DataManage>(); }});
     game::AudioManager::Create();
     game::EventManage::Ensure();
@@ -92,7 +91,6 @@ class MenuWorld : public eng::TestWorld {
   ~MenuWorld() override {
     game::PluginHost::UnregisterAll();
     eng::Clock::SetCurrent(nullptr);
-    game::BigLevel::blOpenAll = false;
   }
 
   game::DataManage* record() const { return game::DataManage::Instance(); }

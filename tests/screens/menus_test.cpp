@@ -19,6 +19,7 @@
 #include "screens/BtnLevels.h"
 #include "screens/LoadScene.h"
 #include "screens/ScreenDump.h"
+#include "support/DevOptionsScope.h"
 
 namespace {
 
@@ -438,7 +439,7 @@ TEST(ChapterList, LocksCountsAndTheScrollForFarPlayers) {
 
 TEST(ChapterList, OpenAllOpensEveryChapterAndLevel) {
   MenuWorld w;
-  game::BigLevel::blOpenAll = true;
+  const DevOptionsScope openAll({.blOpenAll = true});
   w.record()->m_CurrentBigLevel = 5;
   w.Load(SceneLayerType::Layer_Level);
   EXPECT_EQ(PageText(w), "6/6");
