@@ -32,6 +32,7 @@ PAL = {
     "red": dict(top="#ff8a78", bottom="#e8402f", lip="#b0261a", line="#6a1208"),
     "gold": dict(top="#fff27a", bottom="#ffb81a", lip="#d98506", line="#8a4a04"),
     "pink": dict(top="#ff9ec4", bottom="#f0508f", lip="#c02d6a", line="#7a1240"),
+    "dusk": dict(top="#9ea3ec", bottom="#5358b8", lip="#3c4192", line="#1c1f52"),
 }
 
 OUTLINE = 4.0
@@ -323,11 +324,19 @@ RIBBON_W, RIBBON_H = 512, 128
 RIBBON_INSET = 112
 
 
-def ribbon():
+# The red title ribbon, and the dusk one that carries the bad news at a lost level's end.
+RIBBON_LOOKS = {
+    "red": dict(pal="red", tail=("#e8402f", "#a8231a"), fold="#6a1208", rim="#ffd0c8"),
+    "dusk": dict(pal="dusk", tail=("#5a5fb8", "#33378a"), fold="#161942", rim="#d4d8ff"),
+}
+
+
+def ribbon(look="red"):
     """Title ribbon, 512 x 128; stretch horizontally with 112 px ends."""
     w, h = RIBBON_W, RIBBON_H
     img = canvas(w, h)
-    p = PAL["red"]
+    k = RIBBON_LOOKS[look]
+    p = PAL[k["pal"]]
     # Tails: behind the band, lower, with a V notch.
     for side in (-1, 1):
         xo = 0 if side < 0 else w
@@ -336,14 +345,14 @@ def ribbon():
         t = m_poly(w, h, pts)
         paint(img, blur(shift(t, 0, 4), 2), C("#000000"), 0.25)
         paint(img, outline_mask(t, 3.5), C(p["line"]))
-        paint(img, t, vgrad(w, h, 40, 104, C("#e8402f"), C("#a8231a")))
+        paint(img, t, vgrad(w, h, 40, 104, C(k["tail"][0]), C(k["tail"][1])))
         fold = m_poly(w, h, [(xo - side * 96, 90), (xo - side * 74, 104), (xo - side * 96, 104)])
-        paint(img, fold, C("#6a1208"), 0.8)
+        paint(img, fold, C(k["fold"]), 0.8)
     band_sd = sd_rrect(w, h, 64, 14, w - 64, 94, 10)
     paint(img, blur(shift(cov(band_sd), 0, 5), 2.5), C("#000000"), 0.3)
     paint(img, cov(band_sd - OUTLINE), C(p["line"]))
     paint(img, cov(band_sd), vgrad(w, h, 14, 94, C(p["top"]), C(p["bottom"])))
-    paint(img, cov(np.abs(band_sd + 6) - 1.2), C("#ffd0c8"), 0.7)
+    paint(img, cov(np.abs(band_sd + 6) - 1.2), C(k["rim"]), 0.7)
     _gloss_band(img, w, h, 76, 20, w - 76, 52, 8, 0.35)
     return img
 
@@ -764,6 +773,7 @@ def main():
     out["plus.png"] = plus_icon()
     out["badge.png"] = badge()
     out["ribbon.png"] = ribbon()
+    out["ribbon_dusk.png"] = ribbon("dusk")
     out["ready.png"] = ready_sign()
     out["go.png"] = go_sign()
     out["hand.png"] = hand()
