@@ -229,7 +229,7 @@ void WinDlg::RunStarAction(int nCount) {
 void WinDlg::RunGifBox() {
   blGifOpening = true;
   if (eng::SkeletonAnimation* box = objGifSpin.Get()) {
-    box->state().SetAnimation(0, "open", false);
+    if (const auto open = box->state().SetAnimation(0, "open", false)) open->timeScale = kGiftOpenPace;
   } else {
     OnGifComplete(0, "open");  // no box to watch: pay at once
   }
