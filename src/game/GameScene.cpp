@@ -23,6 +23,7 @@
 #include "player/DataManage.h"
 #include "screens/GameWH.h"
 #include "tiles/GameReady.h"
+#include "tiles/LevelEndBanner.h"
 #include "tiles/ResourcesManage.h"
 #include "tiles/TileCodes.h"
 #include "tiles/TileFaces.h"
@@ -120,6 +121,7 @@ void BuildGameScene(eng::Scene&) {
 
   BuildTutorial(*board);
   BuildLinkLine(*board);
+  BuildLevelEndBanner(*board);
   BuildKeyCursor();
   BuildWindowPause();
 }

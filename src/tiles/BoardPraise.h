@@ -5,6 +5,7 @@
 // the board and "Perfect!") in the pause before the win dialog opens. Everything runs on the
 // scene clock and is gone within its second.
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -27,9 +28,10 @@ class BoardPraise : public eng::Component {
   std::function<int()> starCount;
 
   static constexpr float kComboSeconds = 0.9f;
-  // The flourish starts as the win sound plays (0.6 s into the win) and ends before the
-  // dialog opens 1 s later.
-  static constexpr float kFlourishDelay = 0.6f;
+  // The flourish starts as the win sound plays (1.4 s into the win: 0.8 s to the win
+  // sequence, 0.6 s more to the sound) and ends before the dialog opens 1 s later; the level's
+  // banner has left the middle of the board by then.
+  static constexpr float kFlourishDelay = 1.4f;
   static constexpr float kFlourishSeconds = 0.9f;
 
   static BoardPraise* Instance() { return _instance.Get(); }
@@ -41,6 +43,11 @@ class BoardPraise : public eng::Component {
 
   // Shows combo n at a canvas point (origin bottom-left); combos under 2 show nothing.
   void ShowCombo(int n, eng::Vec2 canvasAt);
+  // Takes the combo words off at once, for the level's banner that takes the board over.
+  void EndCombos() {
+    for (Item& item : items_)
+      if (item.kind == Kind::Combo && item.go) item.age = std::max(item.age, item.delay + item.life);
+  }
 
   void Awake() override { _instance = this; }
   void Update() override;

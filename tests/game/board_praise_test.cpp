@@ -1,11 +1,12 @@
 // Praise over the board: a growing word at the pair of each combo, and the three-star flourish
-// in the pause before the win dialog.
+// with the win sound, in the pause before the win dialog.
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "dialogs/DlgManage.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "support/GameWorld.h"
@@ -83,16 +84,19 @@ TEST_P(WinFlourish, ThreeStarsFlourishAfterTheWinSoundAndClearBeforeTheDialog) {
   w.Tap(3, 2);
   for (int i = 0; i < 120 && w.board()->_GameType != game::GameType::Win; ++i) w.Frame();
   ASSERT_EQ(w.board()->_GameType, game::GameType::Win);
-  w.Step(0.5f);
+  w.Step(1.3f);
   EXPECT_TRUE(Shown("PraiseStar").empty()) << "nothing before the win sound";
-  w.Step(0.3f);  // 0.8 s into the win
+  w.Step(0.35f);  // 1.65 s into the win: the win sound played at 1.4 s
   EXPECT_EQ(Shown("PraiseStar").size(), GetParam().flourishStars);
   EXPECT_EQ(Shown("PraiseGlow").size(), GetParam().flourishStars ? 1u : 0u);
   EXPECT_EQ(Shown("PraiseWord").size(), GetParam().flourishStars ? 1u : 0u);
-  w.Step(0.75f);  // 1.55 s: the dialog opens at 1.6 s
+  w.Step(0.7f);  // 2.35 s: the dialog opens at 2.4 s
+  EXPECT_NE(game::DlgManage::Instance()->GetCurrentDlgType(), game::DlgType::WIN);
   EXPECT_TRUE(Shown("PraiseStar").empty());
   EXPECT_TRUE(Shown("PraiseGlow").empty());
   EXPECT_TRUE(Shown("PraiseWord").empty());
+  w.Step(0.1f);
+  EXPECT_EQ(game::DlgManage::Instance()->GetCurrentDlgType(), game::DlgType::WIN);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stars, WinFlourish, ::testing::Values(WinCase{3, 3}, WinCase{2, 0}, WinCase{1, 0}),

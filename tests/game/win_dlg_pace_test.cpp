@@ -18,9 +18,7 @@ namespace {
 
 constexpr float kFrame = 1.f / 60;
 
-game::WinDlg* WinDialog() {
-  return game::DlgManage::Instance()->dlgWin->GetComponent<game::WinDlg>();
-}
+game::WinDlg* WinDialog() { return game::DlgManage::Instance()->dlgWin->GetComponent<game::WinDlg>(); }
 
 }  // namespace
 
