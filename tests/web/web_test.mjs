@@ -306,7 +306,9 @@ check(killed.won.length >= 2 && killed.lost === '',
       `(${killed.won.map((r) => r.level).join(' ')}${killed.lost ? '; lost ' + killed.lost : ''}; ` +
       `${((Date.now() - campaignStart) / 1000).toFixed(0)} s)`);
 
-check(errors.length === 0, `no console error${errors.length ? ': ' + errors.join(' | ') : ''}`);
+// The unreachable probe's fetches are the browser's own errors of that case.
+const unexpected = errors.filter((e) => !e.includes('net::ERR_INTERNET_DISCONNECTED'));
+check(unexpected.length === 0, `no console error${unexpected.length ? ': ' + unexpected.join(' | ') : ''}`);
 await browser.close();
 server.close();
 console.log(`${passed} passed, ${failed} failed`);
