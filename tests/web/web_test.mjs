@@ -3,8 +3,10 @@
 // On a phone-sized page (390 x 844 at device scale 3, touch): the main menu shows; touch taps win
 // the four-tile level of docs/small-level.json; turning the screen resizes the canvas; Escape and
 // the browser's back button are the back key; the won level and the opened next one are in
-// IndexedDB and still there after a reload; the service worker keeps the files; no console error. Prints the first frame's time and
-// the frames' work (p50, p95), and saves screenshots of the menu, the level and the win.
+// IndexedDB and still there after a reload, where the menu goes on at the next level; the next
+// day's menu opens the daily gift; the service worker keeps the files; no console error. Prints
+// the first frame's time and the frames' work (p50, p95), and saves screenshots of the menu, the
+// level, the win, the purchase panel, the menu and the next level after the reload, and the gift.
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
@@ -207,10 +209,44 @@ for (const [answer, code, what] of [[true, '1', 'cancelled'], [false, '2', 'no c
         `is "${what}" (code ${r.code}, ${r.asked} fetches)`);
 }
 
-// IndexedDB keeps the record over a reload.
+// A page driven by the game's own script (taps in the canvas, as the dump places widgets):
+// the screen dump of its last line.
+async function scripted(script, extra = '') {
+  const from = lines.length;
+  await page.goto(`${origin}/?nosw${extra}&script=${encodeURIComponent(script)}`);
+  const until = Date.now() + 60000;
+  let d = null;
+  while (!d && Date.now() < until) {
+    d = lines.slice(from).filter((l) => l.startsWith('{"t":')).map((l) => JSON.parse(l)).pop();
+    if (!d) await page.waitForTimeout(200);
+  }
+  return d;
+}
+const centre = (w) => `${(w.rect[0] + w.rect[2] / 2).toFixed(0)} ${(w.rect[1] + w.rect[3] / 2).toFixed(0)}`;
+
+// IndexedDB keeps the record over a reload, and the screens show it: the menu goes on at level
+// 3, and its button opens level 1-3.
 await page.reload();
 await framesAtLeast(1);
 check(await recordHas('LevelState_002') && await recordHas('LevelState_003'), 'the record survives a reload');
+const kept = await scripted('4.0 dump\n');
+const next = kept && kept.widgets.find((w) => w.text === 'Level 3');
+check(next, 'after the reload the menu goes on at "Level 3"');
+await shot('reload-menu');
+const third = next ? await scripted(`4.0 tap ${centre(next)}\n8.0 dump\n`) : null;
+check(third && third.scene !== 'MenuScene', `its "Level 3" button opens the level (${third ? third.scene : 'no button'})`);
+await shot('reload-level3');
+
+// The daily gift opens by itself on the first menu of the next day: a page whose address has
+// "nextday" reads the wall clock a day on (the game's clock, performance.now, is left alone).
+await page.addInitScript(() => {
+  if (!location.search.includes('nextday')) return;
+  const now = Date.now.bind(Date);
+  Date.now = () => now() + 24 * 3600 * 1000;
+});
+const gift = await scripted('5.0 dump\n', '&nextday');
+check(gift && gift.dialog === 'DAILYBOUNDS', `the next day's menu opens the daily gift (${gift ? gift.dialog : 'no dump'})`);
+await shot('gift');
 
 const pct = (p) => (work.length ? work[Math.min(work.length - 1, Math.floor(work.length * p))].toFixed(1) : 'n/a');
 console.log(`first frame ${stats0.marks.firstFrame.toFixed(0)} ms after the page started loading ` +
