@@ -60,10 +60,6 @@ int main(int argc, char** argv) {
     std::fputs(game::LaunchUsage(), stdout);
     return 0;
   }
-  if (options->headless && !options->screenshotFile.empty()) {
-    std::fprintf(stderr, "tilelink: --screenshot needs the window; it cannot be used with --headless\n");
-    return 2;
-  }
   // A screenshot without a script is taken once an empty script would end.
   std::optional<eng::ScriptPlayer> script;
   if (!options->scriptFile.empty() || !options->screenshotFile.empty()) {

@@ -40,7 +40,8 @@ struct LaunchOptions : DevOptions {
   bool operator==(const LaunchOptions&) const = default;
 };
 
-// Parses argv. On a bad option returns nullopt and sets `error` to a message for the user.
+// Parses argv. On a bad option, or options that do not go together, returns nullopt and sets
+// `error` to a message for the user.
 std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& args, std::string& error);
 const char* LaunchUsage();
 

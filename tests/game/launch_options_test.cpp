@@ -97,6 +97,7 @@ TEST(LaunchOptions, RefusalsSayWhatTheOptionTakes) {
       {{"--skin", "wood"}, "--skin is mahjong or fruit, not 'wood'"},
       {{"--skin", longWord}, "--skin is mahjong or fruit, not " + cut},
       {{"--plugin-demo", "rate"}, "--plugin-demo is video, buy or exit, not 'rate'"},
+      {{"--plugin-demo", longWord}, "--plugin-demo is video, buy or exit, not " + cut},
       {{"--seed", "-3"}, "--seed takes a whole number, not '-3'"},
       {{"--seed", "18446744073709551616"}, "--seed takes a whole number, not '18446744073709551616'"},
       {{"--nope"}, "unknown option '--nope' (see tilelink --help)"},
@@ -119,6 +120,8 @@ TEST(LaunchOptions, OptionsThatNeedAnotherAreRefusedWithoutIt) {
       {{"--autoplay-noise", "30"}, "--autoplay-noise adds taps to the bot's; use it with --autoplay"},
       {{"--campaign"}, "--campaign is played by the bot; use it with --autoplay"},
       {{"--frames", "10"}, "--frames counts headless frames; use it with --headless"},
+      {{"--headless", "--screenshot", "p.png"},
+       "--screenshot needs the window; it cannot be used with --headless"},
       // With several rules broken, the list's first is told.
       {{"--campaign", "--autoplay-noise", "3", "--frames", "1"},
        "--autoplay-noise adds taps to the bot's; use it with --autoplay"},
