@@ -152,8 +152,7 @@ void AutoPlay::TapCell(Point p) {
   const eng::Camera* cam = eng::Camera::main();
   if (!board || !cam) return;
   const eng::Vec2 at = cam->WorldToScreenPoint(board->GetPoints(p._x, p._y));
-  eng::Input::QueuePointer(eng::PointerEvent::Type::Down, at);
-  eng::Input::QueuePointer(eng::PointerEvent::Type::Up, at);
+  eng::Input::QueueTap(at);
 }
 
 void AutoPlay::Finish(bool won) {
@@ -203,8 +202,7 @@ bool TapOn(eng::GameObject* go) {
   rt->GetCanvasCorners(corners);
   const eng::Vec2 at =
       eng::Canvas::CanvasToScreenPoint({(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2});
-  eng::Input::QueuePointer(eng::PointerEvent::Type::Down, at);
-  eng::Input::QueuePointer(eng::PointerEvent::Type::Up, at);
+  eng::Input::QueueTap(at);
   return true;
 }
 

@@ -103,8 +103,7 @@ void KeyCursor::Update() {
         const eng::Vec2 at = cam->WorldToScreenPoint(board->GetPoints(cell._x, cell._y));
         // Where the interface covers the cell (a dialog), a key never taps through it.
         if (!eng::EventSystem::Raycast(at)) {
-          Input::QueuePointer(eng::PointerEvent::Type::Down, at);
-          Input::QueuePointer(eng::PointerEvent::Type::Up, at);
+          Input::QueueTap(at);
         }
       }
     }

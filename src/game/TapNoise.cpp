@@ -34,8 +34,7 @@ struct Noise {
     // The board only: a point the interface covers (the HUD's pause button below a full board)
     // is skipped, else the bot would wait for ever under a pause dialog it never opened.
     if (eng::EventSystem::Raycast(at)) return;
-    eng::Input::QueuePointer(eng::PointerEvent::Type::Down, at);
-    eng::Input::QueuePointer(eng::PointerEvent::Type::Up, at);
+    eng::Input::QueueTap(at);
   }
 };
 

@@ -69,8 +69,7 @@ TEST(LevelPreviewOpening, AHeldPressOpensThePreviewInsteadOfTheLevel) {
 TEST(LevelPreviewOpening, ARightClickOpensItAndALockedLevelHasNone) {
   PreviewWorld p;
   const eng::Vec2 at = ScreenOf(p.w, std::string(kPages) + "/level5");
-  eng::Input::QueuePointer(eng::PointerEvent::Type::Down, at, 1);
-  eng::Input::QueuePointer(eng::PointerEvent::Type::Up, at, 1);
+  eng::Input::QueueTap(at, 1);
   p.w.Frame();
   p.w.Frame();
   ASSERT_TRUE(p.Preview()->IsActive());

@@ -89,6 +89,29 @@ TEST_F(InputTest, PressAndReleaseReachThePressedObject) {
   EXPECT_TRUE(heard.empty());
 }
 
+TEST_F(InputTest, ATapClicksTheObjectUnderItWithinOneFrame) {
+  struct Watcher : Component {
+    int downs = 0, ups = 0;
+    bool held = false;
+    void Update() override {
+      downs += Input::GetMouseButtonDown(0);
+      ups += Input::GetMouseButtonUp(0);
+      held = held || Input::GetMouseButton(0);
+    }
+  };
+  Tile("a", {0, 0});
+  auto* w = GameObject::Create("watcher")->AddComponent<Watcher>();
+  Input::QueueTap(Screen({0.2f, -0.1f}));
+  world.Frame();
+  EXPECT_EQ(heard, (Events{"a.Down", "a.Up", "a.Click"}));
+  EXPECT_EQ(w->downs, 1);
+  EXPECT_EQ(w->ups, 1);
+  EXPECT_FALSE(w->held) << "the button is up again by the frame's end";
+  EXPECT_EQ(Input::mousePosition(), Screen({0.2f, -0.1f}));
+  world.Frame();
+  EXPECT_EQ(heard.size(), 3u) << "one tap, one click";
+}
+
 TEST_F(InputTest, TheTopmostOfOverlappingCollidersGetsThePress) {
   struct Case {
     const char* name;

@@ -36,8 +36,7 @@ class UiTest : public ::testing::Test {
   void Move(Vec2 canvas) { Input::QueuePointer(PointerEvent::Type::Move, Screen(canvas)); }
   void Up(Vec2 canvas) { Input::QueuePointer(PointerEvent::Type::Up, Screen(canvas)); }
   void Tap(Vec2 canvas) {
-    Down(canvas);
-    Up(canvas);
+    Input::QueueTap(Screen(canvas));
     world.Frame();
   }
 

@@ -107,8 +107,7 @@ inline void Press(eng::TestWorld& world, const eng::Button* bt) {
   rt->GetCanvasCorners(corners);
   const eng::Vec2 mid{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
   const eng::Vec2 at = eng::Canvas::CanvasToScreenPoint(mid);
-  eng::Input::QueuePointer(eng::PointerEvent::Type::Down, at);
-  eng::Input::QueuePointer(eng::PointerEvent::Type::Up, at);
+  eng::Input::QueueTap(at);
   world.Frame();
 }
 template <class T>

@@ -97,8 +97,7 @@ std::vector<int> CardsShownAtStart(GameWorld& w) {
   game::HelpInGameDlg* help = Help();
   for (int i = 0; i < 12 && help && help->IsActive(); ++i) {
     shown.push_back(help->ShownPage());
-    eng::Input::QueuePointer(eng::PointerEvent::Type::Down, {20, 20});
-    eng::Input::QueuePointer(eng::PointerEvent::Type::Up, {20, 20});
+    eng::Input::QueueTap({20, 20});
     w.Frame();
   }
   return shown;
@@ -188,8 +187,7 @@ TEST(HelpCards, HelpListsEveryCardAndEachEntryShowsItsCardInTheSkinOfTheRecord) 
       EXPECT_EQ(help->imgPages[i]->sprite.name, "Sprites/UI/" + game::helpcards::PictureName(card.card, 1));
     }
   }
-  eng::Input::QueuePointer(eng::PointerEvent::Type::Down, {20, 20});
-  eng::Input::QueuePointer(eng::PointerEvent::Type::Up, {20, 20});
+  eng::Input::QueueTap({20, 20});
   w.Frame();
   EXPECT_FALSE(help->IsActive()) << "a release away from the list closes it";
 }

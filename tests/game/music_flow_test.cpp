@@ -62,8 +62,7 @@ class MusicWorld : public MenuWorld {
   }
   void TapCell(int x, int y) {
     const eng::Vec2 at = eng::Camera::main()->WorldToScreenPoint(board()->GetPoints(x, y));
-    eng::Input::QueuePointer(eng::PointerEvent::Type::Down, at);
-    eng::Input::QueuePointer(eng::PointerEvent::Type::Up, at);
+    eng::Input::QueueTap(at);
     Frame();
   }
   template <class T>

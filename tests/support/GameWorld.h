@@ -71,8 +71,7 @@ class GameWorld : public eng::TestWorld {
   // A press and its release on the centre of grid cell (x, y), both within one frame.
   void Tap(int x, int y) {
     const eng::Vec2 at = ScreenOf(x, y);
-    eng::Input::QueuePointer(eng::PointerEvent::Type::Down, at);
-    eng::Input::QueuePointer(eng::PointerEvent::Type::Up, at);
+    eng::Input::QueueTap(at);
     Frame();
   }
   eng::Vec2 ScreenOf(int x, int y) const {

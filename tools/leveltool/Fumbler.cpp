@@ -24,8 +24,7 @@ void PressButton(const eng::Ref<eng::Button>& bt) {
   eng::Vec2 c[4];
   rt->GetCanvasCorners(c);
   const eng::Vec2 at = eng::Canvas::CanvasToScreenPoint({(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2});
-  eng::Input::QueuePointer(eng::PointerEvent::Type::Down, at);
-  eng::Input::QueuePointer(eng::PointerEvent::Type::Up, at);
+  eng::Input::QueueTap(at);
 }
 
 }  // namespace
@@ -52,8 +51,7 @@ bool Fumbler::TapTile(int x, int y) {
   const eng::Camera* cam = eng::Camera::main();
   if (!board || !cam) return false;
   const eng::Vec2 at = cam->WorldToScreenPoint(board->GetPoints(x, y));
-  eng::Input::QueuePointer(eng::PointerEvent::Type::Down, at);
-  eng::Input::QueuePointer(eng::PointerEvent::Type::Up, at);
+  eng::Input::QueueTap(at);
   return true;
 }
 

@@ -70,6 +70,11 @@ void Input::QueuePointer(PointerEvent::Type type, Vec2 screen, int button) {
   S().queue.push_back(q);
 }
 
+void Input::QueueTap(Vec2 screen, int button) {
+  QueuePointer(PointerEvent::Type::Down, screen, button);
+  QueuePointer(PointerEvent::Type::Up, screen, button);
+}
+
 void Input::QueueKey(Key key) {
   Queued q;
   q.kind = Queued::Kind::Key;

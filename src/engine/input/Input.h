@@ -28,6 +28,9 @@ class Input {
  public:
   // Backend side.
   static void QueuePointer(PointerEvent::Type type, Vec2 screen, int button = 0);
+  // A tap: a press and its release at one point, both in the next frame, so the object under
+  // it is clicked within that frame.
+  static void QueueTap(Vec2 screen, int button = 0);
   static void QueueKey(Key key);
   // The window gained (true) or lost (false) the keyboard focus; minimizing loses it too.
   static void QueueFocus(bool focused);
