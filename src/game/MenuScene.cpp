@@ -4,12 +4,14 @@
 
 #include "dialogs/DlgManage.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Sprites.h"
 #include "engine/ui/Widgets.h"
 #include "game/GameScene.h"
 #include "game/MenuSceneDialogs.h"
 #include "game/WindowPause.h"
 #include "hud/LifeAndCoin.h"
 #include "platform/EventManage.h"
+#include "player/DataManage.h"
 #include "screens/BigLevel.h"
 #include "screens/BtnLevels.h"
 #include "screens/LevelLayer.h"
@@ -95,34 +97,33 @@ void BuildChapterList(GameObject* screen, LevelLayer* companion) {
   content->anchoredPosition = {0, 0};
   auto* list = screen->AddComponent<BigLevel>();
   list->rectTransformScrollViewContent = content;
-  static constexpr int kPictures[6][3] = {{1, 10, 19}, {28, 32, 35}, {5, 14, 23}, {29, 33, 39}, {9, 18, 27},
-                                         {31, 34, 42}};
+  // Each card's picture (its chapter's scene and tiles in the player's skin) is put on by the list
+  // itself, which changes it with the skin. The picture's plaque on the right of its window
+  // carries the counts: the open levels in the top row, the stars below.
+  const DataManage* record = DataManage::Instance();
+  const std::string skin = record ? record->GetSkinName() : "mahjong";
   for (int i = 0; i < BigLevel::kChapterCount; ++i) {
     const float y = -220.f - 410.f * static_cast<float>(i);
-    eng::Button* card =
-        MakePictureButton(content->gameObject(), "chapter" + std::to_string(i + 1), UiArt("chapter_card"), {0, 0},
-                          {760, 380});
+    eng::Button* card = MakePictureButton(content->gameObject(), "chapter" + std::to_string(i + 1),
+                                          eng::Sprites::Load(ChapterCardPicture(i, skin)), {0, 0}, {760, 380});
     eng::RectTransform* rt = eng::RectTransform::Of(card->gameObject());
     rt->SetAnchors({0.5f, 1}, {0.5f, 1});
     rt->anchoredPosition = {0, y};
     GameObject* go = card->gameObject();
-    for (int k = 0; k < 3; ++k)
-      MakeSkinTile(go, "tile" + std::to_string(k + 1), kPictures[i][k], {-270.f + 115.f * static_cast<float>(k), 44},
-                   0.72f);
     MakeText(go, "txtName", "Chapter " + std::to_string(i + 1), {0, -124}, {600, 80}, 54,
              {1, 0.97f, 0.88f, 1})
         ->outlineColor = {0.42f, 0.2f, 0.06f, 1};
-    MakeImage(go, "iconLevel", UiArt("level_button"), {60, 92}, {64, 64});
-    eng::Text* level = MakeText(go, "txtLevel", "0/120", {200, 92}, {220, 70}, 46);
+    MakeImage(go, "iconLevel", UiArt("level_button"), {40, 86}, {54, 54});
+    // Left-aligned texts from x = 76 of the card's centre.
+    eng::Text* level = MakeText(go, "txtLevel", "0/120", {176, 86}, {200, 66}, 40);
     level->alignment = eng::Text::Anchor::MiddleLeft;
-    level->rectTransform()->anchoredPosition = {210, 92};
-    // What the count counts: the chapter's open levels.
-    eng::Text* caption = MakeText(go, "txtLevelCaption", "open", {340, 90}, {80, 60}, 30, {1, 0.97f, 0.88f, 1});
+    // What the count counts: the chapter's open levels (placed just after the count by the list).
+    eng::Text* caption = MakeText(go, "txtLevelCaption", "open", {300, 84}, {64, 50}, 22, {1, 0.97f, 0.88f, 1});
     caption->alignment = eng::Text::Anchor::MiddleLeft;
-    MakeImage(go, "iconStar", UiArt("star_gold"), {60, 4}, {70, 70});
-    eng::Text* star = MakeText(go, "txtStar", "0/360", {210, 4}, {220, 70}, 46);
+    MakeImage(go, "iconStar", UiArt("star_gold"), {40, 0}, {64, 64});
+    eng::Text* star = MakeText(go, "txtStar", "0/360", {176, 0}, {200, 66}, 40);
     star->alignment = eng::Text::Anchor::MiddleLeft;
-    eng::Image* lock = MakeImage(go, "lock", UiArt("lock"), {-155, 44}, {170, 170});
+    eng::Image* lock = MakeImage(go, "lock", UiArt("lock"), {-177, 30}, {170, 170});
     lock->gameObject()->SetActive(false);
     list->lsBtnBigLevel.push_back(card);
   }

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "engine/render/Sprites.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/DevOptions.h"
 #include "platform/AdjustTokens.h"
@@ -25,6 +27,10 @@ std::string LockedChapterText(int nIndex) {
   return "Win level 120 of Chapter " + std::to_string(nIndex) + " to open";
 }
 
+std::string ChapterCardPicture(int nIndex, const std::string& skin) {
+  return "Sprites/UI/chapter" + std::to_string(nIndex + 1) + "_" + skin;
+}
+
 void BigLevel::Awake() {
   for (size_t i = 0; i < lsBtnBigLevel.size(); ++i) {
     const int nIndex = static_cast<int>(i);
@@ -34,12 +40,26 @@ void BigLevel::Awake() {
 
 void BigLevel::Start() {
   OrvanAdSDK::AdjustTrackEvent(std::string(AdjustToken::kChapterListOpened));
+  DressCards();
   Refresh();
   const DataManage* record = DataManage::Instance();
   const int open = record ? record->GetAllUnlockLevelCount() : 1;
   if (open > kScrollAfterOpenLevels)
     if (eng::RectTransform* content = rectTransformScrollViewContent.Get())
       content->transform().SetLocalPosition({0, kScrolledY, 0});
+}
+
+void BigLevel::Update() { DressCards(); }
+
+void BigLevel::DressCards() {
+  const DataManage* record = DataManage::Instance();
+  const std::string skin = record ? record->GetSkinName() : "mahjong";
+  if (skin == strSkinShown) return;
+  strSkinShown = skin;
+  for (size_t i = 0; i < lsBtnBigLevel.size(); ++i)
+    if (eng::Button* bt = lsBtnBigLevel[i].Get())
+      if (auto* img = bt->gameObject()->GetComponent<eng::Image>())
+        img->sprite = eng::Sprites::Load(ChapterCardPicture(static_cast<int>(i), skin));
 }
 
 void BigLevel::Refresh() {
@@ -52,11 +72,22 @@ void BigLevel::Refresh() {
     const int open = Dev().blOpenAll ? 120 : record ? record->GetPassLevelCount(nIndex) : 0;
     const int stars = record ? record->GetStarCountByBigLevel(nIndex) : 0;
     if (eng::GameObject* t = go->Find("txtLevel"))
-      if (auto* txt = t->GetComponent<eng::Text>()) txt->text = std::to_string(open) + "/120";
+      if (auto* txt = t->GetComponent<eng::Text>()) {
+        txt->text = std::to_string(open) + "/120";
+        // The caption saying what the count counts follows it, a little apart.
+        if (eng::GameObject* c = go->Find("txtLevelCaption")) {
+          eng::RectTransform* level = txt->rectTransform();
+          eng::RectTransform* caption = eng::RectTransform::Of(c);
+          caption->anchoredPosition.x = level->anchoredPosition.x - level->sizeDelta.x / 2 + txt->preferredWidth() +
+                                        kCaptionGap + caption->sizeDelta.x / 2;
+        }
+      }
     if (eng::GameObject* t = go->Find("txtStar"))
       if (auto* txt = t->GetComponent<eng::Text>()) txt->text = std::to_string(stars) + "/360";
     const bool unlocked = ChapterOpen(nIndex);
     menukit::SetShown(go->Find("lock"), !unlocked);
+    // A locked card's picture is dimmed, so the open chapters stand out; it still takes presses.
+    bt->normalColor = unlocked ? eng::Color::White() : kLockedTint;
     // A locked card still takes a press, to say what opens it.
     bt->SetInteractable(true);
   }

@@ -7,6 +7,8 @@
 #include "game/GameScene.h"
 #include "platform/EventManage.h"
 #include "platform/OrvanAdSDK.h"
+#include "player/DataManage.h"
+#include "screens/BigLevel.h"
 #include "screens/SafeAreaManager.h"
 
 namespace game {
@@ -56,7 +58,7 @@ std::vector<std::function<bool()>> DefaultLoadSteps() {
     return true;
   });
   for (const char* path :
-       {"Sprites/UI/background_menu", "Sprites/UI/title", "Sprites/UI/button_green", "Sprites/UI/chapter_card",
+       {"Sprites/UI/background_menu", "Sprites/UI/title", "Sprites/UI/button_green",
         "Sprites/UI/panel", "Sprites/UI/ribbon", "Sprites/UI/lock", "Sprites/UI/star_gold", "Sprites/UI/heart",
         "Sprites/UI/coin", "Sprites/Menu/level_star0", "Sprites/Menu/level_star1", "Sprites/Menu/level_star2",
         "Sprites/Menu/level_star3", "Sprites/UI/level_button_locked", "Sprites/Menu/dot", "Sprites/Menu/dot_active",
@@ -68,6 +70,13 @@ std::vector<std::function<bool()>> DefaultLoadSteps() {
       return true;
     });
   }
+  // The chapter cards in the player's skin (the record is there once the first step ran).
+  steps.push_back([] {
+    const DataManage* record = DataManage::Instance();
+    for (int i = 0; i < BigLevel::kChapterCount; ++i)
+      eng::Sprites::Load(ChapterCardPicture(i, record ? record->GetSkinName() : "mahjong"));
+    return true;
+  });
   return steps;
 }
 

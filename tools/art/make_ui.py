@@ -724,31 +724,6 @@ def level_button(locked=False):
     return img
 
 
-def chapter_card():
-    w, h = 480, 240
-    img = canvas(w, h)
-    sh = 6
-    sd = sd_rrect(w, h, 2, 2, w - 2, h - 2 - sh, 24)
-    paint(img, blur(shift(cov(sd), 0, sh), 2.5), C("#000000"), 0.3)
-    paint(img, cov(sd), C("#6b3410"))
-    paint(img, cov(sd + 4), C("#fff4dc"))
-    # Picture window: sky, sun, hills; the lower strip stays plain for the chapter name.
-    win = sd_rrect(w, h, 16, 16, w - 16, 170, 16)
-    x, y = grid(w, h)
-    pic = cov(win)
-    paint(img, pic, vgrad(w, h, 16, 170, C("#8fd8ff"), C("#e8f8ff")))
-    paint(img, pic * np.clip(1 - np.hypot(x - 380, y - 60) / 34, 0, 1) ** 0.3, C("#ffd84a"))
-    for base, amp, ph, col in ((130, 14, 0.3, "#9edc7a"), (150, 12, 2.0, "#62bf4a")):
-        paint(img, pic * cov((base + amp * np.sin(x / 60 + ph)) - y, 1.2), C(col))
-    for cx0, cy0 in ((110, 56), (250, 44)):
-        cl = np.maximum.reduce([m_circle(w, h, cx0, cy0, 16), m_circle(w, h, cx0 + 20, cy0 - 6, 20),
-                                m_circle(w, h, cx0 + 42, cy0, 15), m_rrect(w, h, cx0, cy0, cx0 + 42, cy0 + 16, 8)])
-        paint(img, pic * cl, C("#ffffff"), 0.95)
-    paint(img, cov(np.abs(win) - 1.5), C("#6b3410"), 0.8)
-    paint(img, cov(np.abs(sd + 7) - 1.0), C("#ffd9a8"), 0.8)
-    return img
-
-
 # ---------------------------------------------------------------- main
 
 
@@ -798,7 +773,6 @@ def main():
         out[f"{k}.png"] = round_icon(k)
     out["level_button.png"] = level_button()
     out["level_button_locked.png"] = level_button(locked=True)
-    out["chapter_card.png"] = chapter_card()
     for name, img in out.items():
         save(img, os.path.join(UI, name))
 
