@@ -94,19 +94,53 @@ class AutoPlay : public eng::Component {
   const Result& GetResult() const { return result; }
 
  private:
-  void TapCell(Point p);
+  // Reporting: the end of a game fills the result and reports it, or, for a win that waits for
+  // the record, sets the report pending; ReportOnceRecorded sends it once the record holds the
+  // win (10 s at most), true once sent. The board's shuffles join the result as they happen.
   void Finish(bool won);
-  // Campaign, after a win: presses the next button once it is in; true once pressed.
-  void PressNext();
-  // Campaign, in the menu: presses play (claiming a daily gift that stands in the way).
+  bool ReportOnceRecorded();
+  void CountShuffles(const Board& board);
+
+  // Campaign, between levels: true while the bot is in the menu or after a game (nothing to
+  // play); it starts over when the next level's board stands.
+  bool BetweenCampaignLevels();
+  // In the menu: presses play (claiming a daily gift that stands in the way).
   void PressMenu();
+  // After a win: presses the next button (again when the press did not take); with no level
+  // following, the campaign is over.
+  void GoToNextLevel(const Board* now);
+  // Presses the next button once it is in (a rating request over it is put off first).
+  void PressNext();
+
+  // The board to play this frame (none while it is not laid out or is the last game's); a new
+  // board in the middle of a game is a free restart of the level.
+  Board* BoardToPlay();
+  void StartOver();
+  // The help page some early levels open at the start pauses the board: tapped away as a player
+  // does; true while it is up.
+  bool PutAwayHelpPage();
+
+  // One pair, one step a frame. Step::Choose: once the board has settled and the think time has
+  // run, choose a pair and tap its first tile.
+  void TapFirstOfNextPair(Board& board, float dt);
+  // The pace of a player: the pair is chosen when the board settles, and tapped PairSeconds
+  // later; true once the time is over (at once for Pace::Fast).
+  bool ThinkTimeOver(Board& board, float dt);
+  // The guided first level takes only its marked cells, in the board's own order: narrows
+  // `moves` to that pair and makes it the move; false while it is not offered.
+  bool TakeGuidedPair(const Board& board, std::vector<AutoMove>& moves);
+  // Step::Second: the second tile once the first is selected (a card turns over first).
+  void TapSecondOfPair(Board& board);
+  // Step::Removing: the pair counts once the board has taken both tiles away.
+  void CountPairOnceRemoved();
+  void TapCell(Point p);
 
   static inline eng::Ref<AutoPlay> _instance;
   enum class Step { Choose, Second, Removing };
   AutoMove move;
-  eng::Ref<Board> staleBoard;     // the board of the last game, until the next one stands
-  eng::Ref<Board> playBoard;      // the board being played; gone without an end: a restart
-  int nBoardShuffles = 0;         // the shuffles of playBoard already in the result
+  eng::Ref<Board> staleBoard;  // the board of the last game, until the next one stands
+  eng::Ref<Board> playBoard;   // the board being played; gone without an end: a restart
+  int nBoardShuffles = 0;      // the shuffles of playBoard already in the result
   bool blPlaying = false;
   eng::Ref<Block> pairA, pairB;  // the tiles of the pair being removed
   Step nStep = Step::Choose;
