@@ -49,8 +49,7 @@ class DesktopPluginTest : public ::testing::Test {
     eng::Vec2 c[4];
     bt->GetComponent<eng::RectTransform>()->GetScreenCorners(c);
     const eng::Vec2 mid{(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
-    eng::Input::QueuePointer(eng::PointerEvent::Type::Down, mid);
-    eng::Input::QueuePointer(eng::PointerEvent::Type::Up, mid);
+    eng::Input::QueueTap(mid);
     world.Frame();
   }
   PluginOverlay* overlay() const { return PluginOverlay::Instance(); }

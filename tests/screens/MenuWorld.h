@@ -124,8 +124,7 @@ class MenuWorld : public eng::TestWorld {
     eng::GameObject* go = FindPath(path);
     ASSERT_TRUE(go && go->activeInHierarchy()) << "no visible widget " << path;
     const eng::Vec2 at = eng::Canvas::CanvasToScreenPoint(eng::RectTransform::Of(go)->position());
-    eng::Input::QueuePointer(eng::PointerEvent::Type::Down, at);
-    eng::Input::QueuePointer(eng::PointerEvent::Type::Up, at);
+    eng::Input::QueueTap(at);
     Frame();
   }
   // A drag from a canvas point (origin bottom-left) by dx canvas units, in steps of a frame.
