@@ -61,14 +61,12 @@ MenuSceneUI* BuildMainMenu(GameObject* layer, eng::Camera* uiCamera) {
     label->fontSize = 58;
     label->rectTransform()->sizeDelta.x = 290;
   }
-  // The selection screens' header (lives, coins, settings) and the daily gift under it, kept
-  // to the top edge however tall the window.
+  // The selection screens' header (lives, coins, settings), kept to the top edge however tall
+  // the window.
   BuildLifeAndCoin(layer);
-  ui->btGift = RoundButton(layer, "btGift", UiArt("giftbox"), {0, 0}, "Gift", 1.05f);
-  eng::RectTransform* gift = eng::RectTransform::Of(ui->btGift->gameObject());
-  gift->SetAnchors({0.5f, 1}, {0.5f, 1});
-  gift->anchoredPosition = {-430, -250};
+  // Rate, the daily gift and Ranks in one row under play, clear of the title.
   ui->btRate = RoundButton(layer, "btRate", MenuArt("rate"), {-240, -470}, "Rate");
+  ui->btGift = RoundButton(layer, "btGift", UiArt("giftbox"), {0, -470}, "Gift");
   ui->btRank = RoundButton(layer, "btRank", MenuArt("rank"), {240, -470}, "Ranks");
   // The icon ad's area, drawn by the platform: between these two corners.
   ui->transLeft = MakeNode(layer, "transLeft", {-100, -640}, {1, 1});
