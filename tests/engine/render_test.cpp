@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -512,6 +513,89 @@ TEST(SdlWindowTest, ChangesTooSmallForAPixelAreTheSameFrame) {
     EXPECT_EQ(window.SameAsDrawn(list), c.same) << c.what;
   }
   Textures::Release(tex);
+}
+
+// An opaque picture drawn at full alpha is copied instead of blended, in the software
+// renderer from a texture kept in the window's own format: the pixels must be the ones blending
+// gives, whether the picture is drawn at its size, scaled, tinted, faded or under a translucent
+// one, and after its pixels change to translucent ones.
+TEST(SdlWindowTest, CopyingOpaquePicturesGivesThePixelsBlendingGives) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  std::vector<uint8_t> opaque(7 * 5 * 4), glass(4 * 4 * 4);
+  for (size_t i = 0; i < opaque.size(); i += 4) {
+    opaque[i] = static_cast<uint8_t>(i * 37 % 256);
+    opaque[i + 1] = static_cast<uint8_t>(i * 91 % 256);
+    opaque[i + 2] = static_cast<uint8_t>(255 - i * 13 % 256);
+    opaque[i + 3] = 255;
+  }
+  for (size_t i = 0; i < glass.size(); i += 4) glass[i] = glass[i + 1] = 200, glass[i + 3] = static_cast<uint8_t>(i * 5);
+  const TextureId picture = Textures::Create(7, 5, opaque), pane = Textures::Create(4, 4, glass);
+  DrawList list;
+  list.width = 90;
+  list.height = 160;
+  list.game = RenderSystem::Letterbox(90, 160);
+  list.clearColor = {0.2f, 0.4f, 0.6f, 1};
+  // The backdrop covers the game rectangle, so the background need not be filled under it;
+  // moved a pixel aside it does not.
+  float backdropX = 0;
+  auto quad = [&](TextureId t, float x, float y, float w, float h, Color c) {
+    const Vec2 q[4] = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
+    list.AddQuad(t, q, {0, 0, 1, 1}, c);
+  };
+  quad(picture, backdropX, 0, 90, 160, Color::White());  // a backdrop, scaled up
+  quad(picture, 10, 10, 7, 5, Color::White());           // at its own size
+  quad(picture, 20, 30, 23.5f, 17.25f, Color::White());  // scaled by a fraction
+  quad(picture, 30, 60, 40, 30, {1, 0.5f, 0.25f, 1});    // tinted
+  quad(picture, 15, 100, 50, 40, {1, 1, 1, 0.5f});       // faded
+  quad(pane, 25, 35, 30, 30, Color::White());            // translucent over them
+  const DrawList covering = list;
+  list.vertices[0].pos.x = list.vertices[3].pos.x = list.vertices[5].pos.x = backdropX = 1;
+  const DrawList aside = list;
+  auto shot = [&](bool copyOpaque, const char* name, const DrawList& drawn) {
+    SdlWindow window;
+    SdlWindowOptions o;
+    o.width = 90;
+    o.height = 160;
+    o.hidden = true;
+    o.copyOpaque = copyOpaque;
+    EXPECT_TRUE(window.Open(o));
+    window.Draw(drawn);
+    const std::string png = ::testing::TempDir() + name;
+    EXPECT_TRUE(window.SavePng(png));
+    const TextureId id = Textures::Load(png);
+    std::vector<uint8_t> px = Textures::Get(id)->rgba;
+    Textures::Release(id);
+    return px;
+  };
+  // The largest difference of a colour channel, outside and inside the faded picture: SDL
+  // rounds a faded opaque-format picture's blend its own way, by at most one 8-bit step.
+  auto differences = [](const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    std::pair<int, int> most{0, 0};
+    for (size_t i = 0; i < a.size() && a.size() == b.size(); ++i) {
+      const int x = static_cast<int>(i / 4 % 90), y = static_cast<int>(i / 4 / 90);
+      int& m = x >= 15 && x < 65 && y >= 100 && y < 140 ? most.second : most.first;
+      if (i % 4 != 3) m = std::max(m, std::abs(a[i] - b[i]));
+    }
+    return most;
+  };
+  for (const DrawList* drawn : {&covering, &aside}) {
+    const char* what = drawn == &covering ? "a covering backdrop" : "a backdrop a pixel aside";
+    const std::vector<uint8_t> blended = shot(false, "blended.png", *drawn);
+    ASSERT_EQ(blended.size(), 90u * 160u * 4u);
+    const std::vector<uint8_t> copied = shot(true, "copied.png", *drawn);
+    ASSERT_EQ(copied.size(), blended.size());
+    EXPECT_EQ(differences(copied, blended).first, 0) << what << ", drawn at full alpha: the same pixels";
+    EXPECT_LE(differences(copied, blended).second, 1) << what << ", faded: within one step";
+  }
+  // The same picture made translucent in one pixel is blended again, like any other.
+  const std::vector<uint8_t> before = shot(false, "blended.png", covering);
+  opaque[3] = 100;
+  Textures::Update(picture, 7, 5, opaque);
+  const std::vector<uint8_t> again = shot(false, "blended2.png", covering);
+  EXPECT_NE(again, before);
+  EXPECT_EQ(shot(true, "copied2.png", covering), again);
+  Textures::Release(picture);
+  Textures::Release(pane);
 }
 
 // Pixels are made when first asked for: a PNG is measured from its header and decoded on the

@@ -27,7 +27,31 @@ struct Uploaded {
   const TextureData* data = nullptr;  // with the version: a texture store cleared meanwhile reads as new
   uint32_t version = 0;
   int width = 0, height = 0;
+  Uint32 format = SDL_PIXELFORMAT_ABGR8888;  // the texture's pixels as SDL keeps them
+  bool opaque = false;                       // every pixel's alpha is 255
 };
+
+// RGBA bytes to the B, G, R, A bytes of SDL's 32-bit ARGB and XRGB formats (a loop the
+// compiler turns into vector code: the conversion is on the way of every first frame).
+void SwapRedAndBlue(const uint8_t* rgba, int width, int height, uint8_t* out, int pitch) {
+  for (int y = 0; y < height; ++y) {
+    const uint8_t* from = rgba + static_cast<size_t>(y) * static_cast<size_t>(width) * 4;
+    uint8_t* to = out + static_cast<size_t>(y) * static_cast<size_t>(pitch);
+    for (int x = 0; x < width * 4; x += 4) {
+      uint32_t p;
+      std::memcpy(&p, from + x, 4);
+      p = (p & 0xff00ff00u) | ((p & 0xffu) << 16) | ((p >> 16) & 0xffu);
+      std::memcpy(to + x, &p, 4);
+    }
+  }
+}
+
+// Whether every pixel of straight RGBA bytes is opaque.
+bool Opaque(const std::vector<uint8_t>& rgba) {
+  uint8_t all = 255;
+  for (size_t a = 3; a < rgba.size(); a += 4) all &= rgba[a];
+  return all == 255;
+}
 
 Uint8 Channel(float v) { return static_cast<Uint8>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
 
@@ -49,6 +73,10 @@ struct SdlWindow::Impl {
   // own, so the pieces of a sliced picture at a fractional size leave one-pixel seams between
   // them; whole-pixel vertices make neighbouring pieces meet exactly.
   bool snapToPixels = false;
+  bool copyOpaque = true;
+  // The format opaque pictures are kept in: the window surface's for the software renderer
+  // (its scaled copy between equal formats needs no intermediate picture), else the engine's.
+  Uint32 opaqueFormat = SDL_PIXELFORMAT_ABGR8888;
   std::vector<Uploaded> textures;    // by TextureId
   std::vector<SDL_Vertex> vertices;  // the batch being gathered
   int uploads = 0;
@@ -84,11 +112,15 @@ struct SdlWindow::Impl {
       return nullptr;
     }
     if (u.texture && u.data == d && u.version == d->version) return u.texture;
-    if (!u.texture || u.width != d->width || u.height != d->height) {
+    const bool opaque = copyOpaque && Opaque(d->rgba);
+    const Uint32 format = opaque ? opaqueFormat : Uint32{SDL_PIXELFORMAT_ABGR8888};
+    if (!u.texture || u.width != d->width || u.height != d->height || u.format != format) {
       Release(u);
       // Pictures that have changed before (text) will likely change again: streaming suits them.
-      const int access = d->version > 1 ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC;
-      u.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, access, d->width, d->height);
+      // A picture in another format is converted straight into a locked texture.
+      const int access = d->version > 1 || format != SDL_PIXELFORMAT_ABGR8888 ? SDL_TEXTUREACCESS_STREAMING
+                                                                             : SDL_TEXTUREACCESS_STATIC;
+      u.texture = SDL_CreateTexture(renderer, format, access, d->width, d->height);
       if (!u.texture) {
         Log(std::string("SdlWindow: cannot create a texture: ") + SDL_GetError());
         return nullptr;
@@ -96,12 +128,49 @@ struct SdlWindow::Impl {
       SDL_SetTextureBlendMode(u.texture, SDL_BLENDMODE_BLEND);
       u.width = d->width;
       u.height = d->height;
+      u.format = format;
     }
-    SDL_UpdateTexture(u.texture, nullptr, d->rgba.data(), d->width * 4);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (format == SDL_PIXELFORMAT_ABGR8888) {
+      SDL_UpdateTexture(u.texture, nullptr, d->rgba.data(), d->width * 4);
+    } else if (SDL_LockTexture(u.texture, nullptr, &pixels, &pitch) == 0) {
+      // Straight into the software renderer's own copy of the picture.
+      if (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888)
+        SwapRedAndBlue(d->rgba.data(), d->width, d->height, static_cast<uint8_t*>(pixels), pitch);
+      else
+        SDL_ConvertPixels(d->width, d->height, SDL_PIXELFORMAT_ABGR8888, d->rgba.data(), d->width * 4, format,
+                          pixels, pitch);
+      SDL_UnlockTexture(u.texture);
+    }
+    u.opaque = opaque;
     u.data = d;
     u.version = d->version;
     ++uploads;
     return u.texture;
+  }
+
+  // Whether the list's first item is an opaque picture at full alpha on a rectangle, square to
+  // the window, that covers the whole game rectangle: it then overwrites every pixel there.
+  bool CoversOpaquely(const DrawList& list, const SDL_Rect& game) {
+    if (list.items.empty()) return false;
+    const DrawItem& item = list.items.front();
+    if (item.vertexCount != 6 || item.firstVertex + 6 > list.vertices.size() || item.texture == 0) return false;
+    if (!TextureFor(item.texture) || !textures[item.texture].opaque) return false;
+    const Vertex* v = &list.vertices[item.firstVertex];
+    for (int i = 0; i < 6; ++i)
+      if (Channel(v[i].color.a) != 255) return false;
+    // A quad's two triangles, (0 1 2) and (0 2 3), share the diagonal from corner 0 to 2.
+    const auto same = [](Vec2 a, Vec2 b) { return a.x == b.x && a.y == b.y; };
+    if (!same(v[0].pos, v[3].pos) || !same(v[2].pos, v[4].pos)) return false;
+    const Vec2 a = v[0].pos, b = v[1].pos, c = v[2].pos, d = v[5].pos;
+    const bool square = (a.x == b.x && b.y == c.y && c.x == d.x && d.y == a.y) ||
+                        (a.y == b.y && b.x == c.x && c.y == d.y && d.x == a.x);
+    if (!square) return false;
+    const float left = std::min(a.x, c.x), right = std::max(a.x, c.x);
+    const float top = std::min(a.y, c.y), bottom = std::max(a.y, c.y);
+    return left <= static_cast<float>(game.x) && top <= static_cast<float>(game.y) &&
+           right >= static_cast<float>(game.x + game.w) && bottom >= static_cast<float>(game.y + game.h);
   }
 
   void Sweep() {
@@ -191,6 +260,11 @@ bool SdlWindow::Open(const SdlWindowOptions& o) {
   SDL_GetRendererInfo(m.renderer, &info);
   m.vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
   m.snapToPixels = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  m.copyOpaque = o.copyOpaque;
+  const Uint32 surface = SDL_GetWindowPixelFormat(m.window);
+  if (m.snapToPixels && SDL_BYTESPERPIXEL(surface) == 4 && !SDL_ISPIXELFORMAT_INDEXED(surface) &&
+      !SDL_ISPIXELFORMAT_FOURCC(surface))
+    m.opaqueFormat = surface;
   SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_BLEND);
   return true;
 }
@@ -272,17 +346,26 @@ void SdlWindow::Draw(const DrawList& list) {
   m.drawnHeight = list.height;
   SDL_Renderer* r = m.renderer;
   SDL_RenderSetClipRect(r, nullptr);
-  SDL_SetRenderDrawColor(r, Channel(list.barColor.r), Channel(list.barColor.g), Channel(list.barColor.b),
-                         255);
-  SDL_RenderClear(r);
   const SDL_Rect game{static_cast<int>(list.game.x), static_cast<int>(list.game.y),
                       static_cast<int>(list.game.w), static_cast<int>(list.game.h)};
+  int outW = 0, outH = 0;
+  SDL_GetRendererOutputSize(r, &outW, &outH);
+  // The bars' colour only where the game rectangle leaves bars (a full-window fill a frame in
+  // the software renderer otherwise), and the background only where the first picture, opaque,
+  // does not cover it.
+  if (game.x > 0 || game.y > 0 || game.x + game.w < outW || game.y + game.h < outH || game.w <= 0 || game.h <= 0) {
+    SDL_SetRenderDrawColor(r, Channel(list.barColor.r), Channel(list.barColor.g), Channel(list.barColor.b),
+                           255);
+    SDL_RenderClear(r);
+  }
   if (game.w <= 0 || game.h <= 0) return;
-  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(r, Channel(list.clearColor.r), Channel(list.clearColor.g),
-                         Channel(list.clearColor.b), 255);
-  SDL_RenderFillRect(r, &game);
-  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+  if (!m.CoversOpaquely(list, game)) {
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r, Channel(list.clearColor.r), Channel(list.clearColor.g),
+                           Channel(list.clearColor.b), 255);
+    SDL_RenderFillRect(r, &game);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+  }
   // Nothing the game draws may spill into the letterbox bars.
   SDL_RenderSetClipRect(r, &game);
 
@@ -290,9 +373,14 @@ void SdlWindow::Draw(const DrawList& list) {
   // out in drawing order.
   m.vertices.clear();
   SDL_Texture* batch = nullptr;
+  // An opaque picture drawn at full alpha covers what is under it, so it is copied instead of
+  // blended: the same pixels, and the software renderer's copy is several times cheaper.
+  bool batchOpaque = false;
   auto flush = [&] {
-    if (!m.vertices.empty())
+    if (!m.vertices.empty()) {
+      if (batch) SDL_SetTextureBlendMode(batch, batchOpaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
       SDL_RenderGeometry(r, batch, m.vertices.data(), static_cast<int>(m.vertices.size()), nullptr, 0);
+    }
     m.vertices.clear();
   };
   for (const DrawItem& item : list.items) {
@@ -302,11 +390,13 @@ void SdlWindow::Draw(const DrawList& list) {
     if (tex != batch) {
       flush();
       batch = tex;
+      batchOpaque = tex && m.textures[item.texture].opaque;
     }
     for (uint32_t i = item.firstVertex; i < item.firstVertex + item.vertexCount; ++i) {
       const Vertex& v = list.vertices[i];
       const SDL_FPoint pos = m.snapToPixels ? SDL_FPoint{std::round(v.pos.x), std::round(v.pos.y)}
                                             : SDL_FPoint{v.pos.x, v.pos.y};
+      batchOpaque = batchOpaque && Channel(v.color.a) == 255;
       m.vertices.push_back(
           SDL_Vertex{pos,
                      {Channel(v.color.r), Channel(v.color.g), Channel(v.color.b), Channel(v.color.a)},

@@ -16,6 +16,10 @@ struct SdlWindowOptions {
   int width = 540, height = 960;  // screen points; pixels may be more on high-DPI screens
   bool vsync = true;
   bool hidden = false;  // benchmarks and tests that only need the renderer
+  // A picture whose every pixel is opaque, drawn at full alpha, is copied instead of blended,
+  // and in SDL's software renderer kept in the window's own pixel format so that drawing it
+  // needs no conversion; off, every picture is blended (tests compare the two).
+  bool copyOpaque = true;
 };
 
 class SdlWindow {
