@@ -3,6 +3,7 @@
 #include <string>
 
 #include "dialogs/DailyGiftDlg.h"
+#include "dialogs/DialogKit.h"
 #include "dialogs/DlgManage.h"
 #include "dialogs/GiftBoxView.h"
 #include "dialogs/LiveDlg.h"
@@ -61,7 +62,7 @@ void BuildDailyGift(GameObject* canvas, DlgManage* registry, MenuSceneUI* menu) 
     MakeText(title->gameObject(), "txtDay", "Day " + std::to_string(i + 1), {0, 3}, {180, 50}, 34);
     MakeImage(slot, "gift", UiArt("giftbox"), {0, -4}, {150, 150});
     MakeImage(slot, "icon", icons[i], {0, 0}, {110, 110});
-    MakeText(slot, "txtCount", "", {0, -96}, {190, 60}, 42);
+    dlgkit::ShowTimes(MakeText(slot, "txtCount", "", {0, -96}, {190, 60}, 42));  // "*50" reads "×50"
     dlg->lsDayTransform.push_back(slot);
   }
   dlg->btGetGif = MakeButton(panel, "btGetGif", "button_green", "Open", {0, -440}, {520, 180});
@@ -73,7 +74,7 @@ void BuildDailyGift(GameObject* canvas, DlgManage* registry, MenuSceneUI* menu) 
   back2->border = {48, 48, 48, 48};
   MakeRibbon(obj2, "title", "Your Gift", {0, 600}, 760);
   eng::Image* icon = MakeImage(obj2, "icon", icons[0], {0, 200}, {240, 240});
-  MakeText(icon->gameObject(), "txtCount", "", {0, -165}, {320, 90}, 70);
+  dlgkit::ShowTimes(MakeText(icon->gameObject(), "txtCount", "", {0, -165}, {320, 90}, 70));
   dlg->btClaim = MakeButton(obj2, "btClaim", "button_green", "Claim", {-220, -430}, {400, 170});
   dlg->btVideo = MakeButton(obj2, "btVideo", "button_orange", "Double", {220, -430}, {400, 170});
   obj2->SetActive(false);
