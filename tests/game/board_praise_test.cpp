@@ -69,12 +69,12 @@ TEST(ComboPraise, TheWordGrowsAndWarmsUpToEightThenStays) {
   EXPECT_EQ(game::BoardPraise::ComboFontSize(12), game::BoardPraise::ComboFontSize(8));
 }
 
-struct WinCase {
+struct FlourishCase {
   int stars;
   size_t flourishStars;
 };
 
-class WinFlourish : public ::testing::TestWithParam<WinCase> {};
+class WinFlourish : public ::testing::TestWithParam<FlourishCase> {};
 
 TEST_P(WinFlourish, ThreeStarsFlourishAfterTheWinSoundAndClearBeforeTheDialog) {
   GameWorld w = GameWorld::WithRecord(Record({Cell(2, 2, 5), Cell(3, 2, 5)}));
@@ -99,5 +99,5 @@ TEST_P(WinFlourish, ThreeStarsFlourishAfterTheWinSoundAndClearBeforeTheDialog) {
   EXPECT_EQ(game::DlgManage::Instance()->GetCurrentDlgType(), game::DlgType::WIN);
 }
 
-INSTANTIATE_TEST_SUITE_P(Stars, WinFlourish, ::testing::Values(WinCase{3, 3}, WinCase{2, 0}, WinCase{1, 0}),
+INSTANTIATE_TEST_SUITE_P(Stars, WinFlourish, ::testing::Values(FlourishCase{3, 3}, FlourishCase{2, 0}, FlourishCase{1, 0}),
                          [](const auto& info) { return std::to_string(info.param.stars) + "Stars"; });

@@ -99,12 +99,12 @@ TEST(LevelEndBanner, TheTimeLeftIsToldInWholeSecondsAsTheClockShowsThem) {
     EXPECT_EQ(LevelEndBanner::TimeLeftText(c.seconds), c.text) << c.seconds;
 }
 
-struct WinCase {
+struct BannerCase {
   int stars;
   bool flourish;
 };
 
-class WinBanner : public ::testing::TestWithParam<WinCase> {};
+class WinBanner : public ::testing::TestWithParam<BannerCase> {};
 
 // The win sequence keeps 2.4 s between the board's decision and the dialog: the banner fills
 // them, readable for a second at least, never under the flourish, and is gone before the dialog.
@@ -147,7 +147,7 @@ TEST_P(WinBanner, LevelClearFillsTheWaitTakesTurnsWithTheFlourishAndLeavesBefore
 }
 
 INSTANTIATE_TEST_SUITE_P(Stars, WinBanner,
-                         ::testing::Values(WinCase{3, true}, WinCase{2, false}, WinCase{1, false}),
+                         ::testing::Values(BannerCase{3, true}, BannerCase{2, false}, BannerCase{1, false}),
                          [](const auto& info) { return std::to_string(info.param.stars) + "Stars"; });
 
 TEST(LevelEndBanner, TheWinBannerSaysTheTimeLeftAndTakesTheComboWordOff) {
