@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -638,6 +639,55 @@ TEST(TexturesTest, PixelsAreMadeOnFirstAccessAndSizesAreKnownBefore) {
 
 // The figures the memory log reports: a texture counts as made once its pixels are, with their
 // bytes; a released one no longer counts.
+// The window decodes a new frame's PNG files side by side: the pixels are the ones a decode
+// on first use gives, made pictures and other makers are left alone, and a file that cannot be
+// decoded still says so when it is asked for.
+TEST(TexturesTest, MakingAheadDecodesPngFilesAsGetWould) {
+  const std::string dir = std::string(TILELINK_SOURCE_DIR) + "/Resources/Sprites/";
+  const std::vector<std::string> files = {dir + "Board/select.png", dir + "UI/pause.png", dir + "UI/badge.png",
+                                          dir + "UI/bar_fill.png"};
+  std::vector<std::vector<uint8_t>> expected;
+  for (const std::string& f : files) {
+    const TextureId id = Textures::Load(f);
+    expected.push_back(Textures::Get(id)->rgba);
+    Textures::Release(id);
+  }
+  const std::string broken = ::testing::TempDir() + "broken_picture.png";
+  {
+    // A PNG header that measures, and no pixels after it.
+    std::ofstream out(broken, std::ios::binary);
+    const unsigned char head[24] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R', 0, 0, 0, 4, 0, 0, 0, 4};
+    out.write(reinterpret_cast<const char*>(head), sizeof head);
+  }
+  std::vector<TextureId> ids;
+  for (const std::string& f : files) ids.push_back(Textures::Load(f));
+  const TextureId bad = Textures::Load(broken);
+  ASSERT_NE(bad, 0u);
+  int runs = 0;
+  const TextureId other = Textures::CreateDeferred(1, 1, [&runs] {
+    ++runs;
+    return std::vector<uint8_t>(4, 1);
+  });
+  std::vector<TextureId> asked = ids;
+  asked.push_back(ids[0]);  // twice
+  asked.push_back(bad);
+  asked.push_back(other);
+  Textures::MakeAhead(asked);
+  for (size_t i = 0; i < ids.size(); ++i) {
+    EXPECT_TRUE(Textures::Made(ids[i])) << files[i];
+    EXPECT_EQ(Textures::Get(ids[i])->rgba, expected[i]) << files[i];
+  }
+  EXPECT_EQ(runs, 0) << "a maker of another kind waits for Get";
+  EXPECT_FALSE(Textures::Made(other));
+  EXPECT_FALSE(Textures::Made(bad));
+  LogCapture log;
+  EXPECT_EQ(Textures::Get(bad)->rgba, std::vector<uint8_t>(4 * 4 * 4, 0)) << "reads as transparent";
+  EXPECT_EQ(log.lines.size(), 1u) << "and says why, once";
+  for (const TextureId id : ids) Textures::Release(id);
+  Textures::Release(bad);
+  Textures::Release(other);
+}
+
 TEST(TexturesTest, CountReportsTexturesTheirMadePixelsAndReleasedOnes) {
   const Textures::Figures before = Textures::Count();
   const TextureId made = Textures::Create(4, 2, std::vector<uint8_t>(4 * 2 * 4, 1));

@@ -3,8 +3,11 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <fstream>
+#include <thread>
 #include <optional>
 #include <memory>
 #include <unordered_map>
@@ -17,6 +20,9 @@ namespace {
 struct Store {
   std::vector<std::unique_ptr<TextureData>> slots = std::vector<std::unique_ptr<TextureData>>(1);  // id 0: none
   std::vector<Textures::Maker> makers = std::vector<Textures::Maker>(1);  // by id; empty once made
+  // By id: the file a maker only decodes (a plain PNG load), which MakeAhead may decode on
+  // another thread; empty for every other maker and once made.
+  std::vector<std::string> files = std::vector<std::string>(1);
   std::unordered_map<std::string, TextureId> byPath;
 };
 
@@ -25,17 +31,23 @@ Store& S() {
   return s;
 }
 
-// The pixels of a PNG file, or nothing (with one log line).
-std::optional<std::vector<uint8_t>> Decode(const std::string& path, int& w, int& h) {
+// The pixels of a PNG file, or nothing (with one log line when `log`; off the main thread
+// nothing is logged, and the main thread decodes the file again to say what failed).
+std::optional<std::vector<uint8_t>> Decode(const std::string& path, int& w, int& h, bool log = true) {
   SDL_Surface* raw = IMG_Load(path.c_str());
   if (!raw) {
-    Log("Texture: cannot read '" + path + "': " + IMG_GetError());
+    if (log) Log("Texture: cannot read '" + path + "': " + IMG_GetError());
     return std::nullopt;
   }
-  SDL_Surface* conv = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ABGR8888, 0);  // bytes R,G,B,A
-  SDL_FreeSurface(raw);
+  // Bytes R, G, B, A. A picture with alpha decodes in that order already: it is copied out
+  // as it is, not converted into a second picture first (a full-screen backdrop is 10 MB).
+  SDL_Surface* conv = raw;
+  if (raw->format->format != SDL_PIXELFORMAT_ABGR8888) {
+    conv = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ABGR8888, 0);
+    SDL_FreeSurface(raw);
+  }
   if (!conv) {
-    Log("Texture: cannot convert '" + path + "'");
+    if (log) Log("Texture: cannot convert '" + path + "'");
     return std::nullopt;
   }
   std::vector<uint8_t> px(static_cast<size_t>(conv->w) * conv->h * 4);
@@ -87,8 +99,51 @@ TextureId Textures::Load(const std::string& path) {
     id = Create(w, h, std::move(*px));
   }
   s.slots[id]->path = path;
+  if (!s.makers[id]) s.files[id].clear();
+  else s.files[id] = path;
   s.byPath[path] = id;
   return id;
+}
+
+void Textures::MakeAhead(const std::vector<TextureId>& ids) {
+#ifdef __EMSCRIPTEN__
+  (void)ids;  // the browser build has no threads: Get decodes each picture when drawn
+#else
+  Store& s = S();
+  std::vector<TextureId> todo;
+  for (const TextureId id : ids)
+    if (id < s.slots.size() && s.slots[id] && s.makers[id] && !s.files[id].empty() &&
+        std::find(todo.begin(), todo.end(), id) == todo.end())
+      todo.push_back(id);
+  if (todo.size() < 2) return;  // nothing to share out
+  // The workers read only their own file name and write only their own result.
+  struct Job {
+    std::string path;
+    std::optional<std::vector<uint8_t>> pixels;
+  };
+  std::vector<Job> jobs(todo.size());
+  for (size_t i = 0; i < todo.size(); ++i) jobs[i].path = s.files[todo[i]];
+  IMG_Init(IMG_INIT_PNG);  // the decoder's set-up, once, before any worker uses it
+  std::atomic<size_t> next{0};
+  const auto work = [&jobs, &next] {
+    for (size_t i; (i = next.fetch_add(1)) < jobs.size();) {
+      int w = 0, h = 0;
+      jobs[i].pixels = Decode(jobs[i].path, w, h, false);
+    }
+  };
+  const size_t helpers = std::min<size_t>(jobs.size() - 1, std::max(1u, std::thread::hardware_concurrency()) - 1);
+  std::vector<std::thread> threads;
+  for (size_t t = 0; t < std::min<size_t>(helpers, 3); ++t) threads.emplace_back(work);
+  work();
+  for (std::thread& t : threads) t.join();
+  // The decoded pixels go in as their makers' answers, checked as Get checks any; a file that
+  // failed keeps its maker, which decodes it again when asked for and logs why.
+  for (size_t i = 0; i < todo.size(); ++i) {
+    if (!jobs[i].pixels || s.files[todo[i]] != jobs[i].path) continue;
+    s.makers[todo[i]] = [px = std::move(*jobs[i].pixels)]() mutable { return std::move(px); };
+    Get(todo[i]);
+  }
+#endif
 }
 
 TextureId Textures::CreateDeferred(int width, int height, Maker make) {
@@ -106,6 +161,7 @@ TextureId Textures::Create(int width, int height, std::vector<uint8_t> rgba) {
   t->version = 1;
   s.slots.push_back(std::move(t));
   s.makers.emplace_back();
+  s.files.emplace_back();
   return static_cast<TextureId>(s.slots.size() - 1);
 }
 
@@ -114,6 +170,7 @@ void Textures::Update(TextureId id, int width, int height, std::vector<uint8_t> 
   if (id == 0 || id >= s.slots.size() || !s.slots[id]) return;
   TextureData& t = *s.slots[id];
   s.makers[id] = nullptr;
+  s.files[id].clear();
   t.width = width;
   t.height = height;
   t.rgba = std::move(rgba);
@@ -126,6 +183,7 @@ void Textures::Release(TextureId id) {
   if (!s.slots[id]->path.empty()) s.byPath.erase(s.slots[id]->path);
   s.slots[id].reset();
   s.makers[id] = nullptr;
+  s.files[id].clear();
 }
 
 const TextureData* Textures::Get(TextureId id) {
@@ -135,6 +193,7 @@ const TextureData* Textures::Get(TextureId id) {
   if (s.makers[id]) {
     Maker make = std::move(s.makers[id]);
     s.makers[id] = nullptr;
+    s.files[id].clear();
     std::vector<uint8_t> px = make();
     const size_t want = static_cast<size_t>(t.width) * static_cast<size_t>(t.height) * 4;
     if (px.size() != want) {
@@ -179,6 +238,8 @@ void Textures::Clear() {
   s.slots.push_back(nullptr);
   s.makers.clear();
   s.makers.emplace_back();
+  s.files.clear();
+  s.files.emplace_back();
   s.byPath.clear();
 }
 

@@ -41,6 +41,10 @@ class Textures {
   static void Release(TextureId id);
   // The texture with its pixels (made now if they were not yet).
   static const TextureData* Get(TextureId id);
+  // Makes the pixels of those of the textures that are PNG files not yet decoded, decoding
+  // them side by side on a few threads (the window calls it before drawing a frame whose
+  // pictures are new, such as the first); the rest are left to Get.
+  static void MakeAhead(const std::vector<TextureId>& ids);
   // The texture's size, version and path; `rgba` may still be empty.
   static const TextureData* Info(TextureId id);
   // Whether the pixels have been made (tests, the start-up figures).

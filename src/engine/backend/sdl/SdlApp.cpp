@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/backend/ScriptPlayer.h"
@@ -210,13 +211,24 @@ struct Loop {
       }
       if (draw) {
         window.Present();
-        // TILELINK_FRAME_TIMES=N: the first N frames presented, with their time since launch.
+        // TILELINK_FRAME_TIMES=N: the first N frames presented, with their time since launch
+        // (the program's start, after the shared libraries are loaded), the processor time the
+        // process has used (the libraries' loading included) and the wall clock, from which a
+        // script that noted the time before starting the program reads the whole launch.
         if (framesToReport > 0) {
           --framesToReport;
           const double ms =
               std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kLoaded).count();
-          std::fprintf(stderr, "tilelink: frame %d presented %.1f ms after launch, %zu items\n", window.draws(), ms,
-                       list.items.size());
+          timespec cpu{}, wall{};
+          clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+          clock_gettime(CLOCK_REALTIME, &wall);
+          const auto millis = [](const timespec& t) {
+            return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+          };
+          std::fprintf(stderr,
+                       "tilelink: frame %d presented %.1f ms after launch, %.1f ms processor time, wall clock %.1f ms, "
+                       "%zu items\n",
+                       window.draws(), ms, millis(cpu), millis(wall), list.items.size());
         }
       }
       if (script && script->QuitRequested()) return false;

@@ -79,6 +79,7 @@ struct SdlWindow::Impl {
   Uint32 opaqueFormat = SDL_PIXELFORMAT_ABGR8888;
   std::vector<Uploaded> textures;    // by TextureId
   std::vector<SDL_Vertex> vertices;  // the batch being gathered
+  std::vector<TextureId> ahead;      // pictures of this frame not decoded yet
   int uploads = 0;
   int draws = 0;
   int framesSinceSweep = 0;
@@ -344,6 +345,12 @@ void SdlWindow::Draw(const DrawList& list) {
   m.drawnGame = list.game;
   m.drawnWidth = list.width;
   m.drawnHeight = list.height;
+  // A frame with new pictures (the first of a scene) decodes them side by side first.
+  m.ahead.clear();
+  for (const DrawItem& item : list.items)
+    if (item.texture != 0 && !Textures::Made(item.texture)) m.ahead.push_back(item.texture);
+  if (m.ahead.size() > 1) Textures::MakeAhead(m.ahead);
+
   SDL_Renderer* r = m.renderer;
   SDL_RenderSetClipRect(r, nullptr);
   const SDL_Rect game{static_cast<int>(list.game.x), static_cast<int>(list.game.y),
