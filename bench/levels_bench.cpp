@@ -9,6 +9,7 @@
 
 #include "Sim.h"
 #include "level/LevelData.h"
+#include "platform/LevelNumber.h"
 
 namespace {
 
@@ -31,8 +32,8 @@ void BM_SolveChapter(benchmark::State& state) {
   int cleared = 0;
   for (auto _ : state) {
     cleared = 0;
-    for (int l = 1; l <= 120; ++l) {
-      const game::LevelInfo* r = Packaged().GetLevelInfo(l + 120 * chapter);
+    for (int l = 1; l <= game::kLevelsPerChapter; ++l) {
+      const game::LevelInfo* r = Packaged().GetLevelInfo(l + game::kLevelsPerChapter * chapter);
       if (!r) continue;
       sim.SetLevel(chapter, l, *r);
       leveltool::PlayOptions o;
@@ -47,13 +48,14 @@ BENCHMARK(BM_SolveChapter)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->Ite
 // The bot at the good pace on the last level of a chapter, stepped at 30 frames a second.
 void BM_BotGoodPace(benchmark::State& state) {
   const int chapter = static_cast<int>(state.range(0));
-  const game::LevelInfo* r = Packaged().GetLevelInfo(120 + 120 * chapter);
+  const game::LevelInfo* r =
+      Packaged().GetLevelInfo(game::kLevelsPerChapter + game::kLevelsPerChapter * chapter);
   if (!r) {
     state.SkipWithError("the packaged level file has no such chapter");
     return;
   }
   leveltool::Sim sim(kResources);
-  sim.SetLevel(chapter, 120, *r);
+  sim.SetLevel(chapter, game::kLevelsPerChapter, *r);
   for (auto _ : state) {
     leveltool::PlayOptions o;
     o.pace = game::AutoPlay::Pace::Good;

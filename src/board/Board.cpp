@@ -12,6 +12,7 @@
 #include "hud/GameUI.h"
 #include "hud/ProgressBar.h"
 #include "level/BoardData.h"
+#include "platform/LevelNumber.h"
 #include "platform/OrvanAdSDK.h"
 #include "player/DataManage.h"
 #include "screens/GameWH.h"
@@ -22,11 +23,6 @@
 #include "tiles/TileCodes.h"
 
 namespace game {
-namespace {
-
-constexpr int kLevelsPerChapter = 120;
-
-}  // namespace
 
 void Board::Awake() {
   eng::ClaimSingleton(_instance, this, false);

@@ -76,7 +76,7 @@ class Board : public eng::Component {
   int nMovePathIndex = 0;
   bool isTimeStart = true;   // idle-hint timer running
   float flTime = 0;          // seconds since the last tap
-  int nCurrentLevel = 0;     // level within the chapter, 1..120
+  int nCurrentLevel = 0;     // level within the chapter, 1..kLevelsPerChapter
   int nCurrentBigLevel = 0;  // chapter, from 0
   int nScore = 0;
   int nComboCount = 0;

@@ -2,6 +2,7 @@
 
 #include "engine/store/PlayerPrefs.h"
 #include "level/BoardData.h"
+#include "platform/LevelNumber.h"
 #include "player/DataManage.h"
 #include "tiles/TileCodes.h"
 
@@ -29,9 +30,9 @@ constexpr std::array<std::pair<HelpCard, int>, 7> kFirstLevels{{
     {HelpCard::Cards, 31},
     {HelpCard::Slides, 51},
     {HelpCard::Ice, 81},
-    {HelpCard::Locks, 120 + 11},
-    {HelpCard::Shapes, 240 + 11},
-    {HelpCard::Numbers, 240 + 31},
+    {HelpCard::Locks, kLevelsPerChapter + 11},
+    {HelpCard::Shapes, 2 * kLevelsPerChapter + 11},
+    {HelpCard::Numbers, 2 * kLevelsPerChapter + 31},
 }};
 
 }  // namespace
@@ -87,7 +88,7 @@ std::vector<HelpCard> NewCardsForLevel() {
   const BoardData* data = BoardData::Instance();
   const DataManage* record = DataManage::Instance();
   if (!data || !record) return out;
-  const int global = record->CurrentLevel() + BoardData::kLevelsPerChapter * record->CurrentBigLevel();
+  const int global = record->CurrentLevel() + kLevelsPerChapter * record->CurrentBigLevel();
   for (HelpCard c : MechanicsOf(*data))
     if (FirstLevel(c) == global && !Seen(c)) out.push_back(c);
   return out;

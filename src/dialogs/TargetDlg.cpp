@@ -11,6 +11,7 @@
 #include "game/GameScene.h"
 #include "grid/Grid.h"
 #include "level/BoardData.h"
+#include "platform/LevelNumber.h"
 #include "player/DataManage.h"
 
 namespace game {
@@ -147,7 +148,7 @@ void TargetDlg::onClose() {
 void OpenLevelPreview(int nLevel) {
   DataManage* record = DataManage::Instance();
   DlgManage* dlg = DlgManage::Instance();
-  if (!record || !dlg || nLevel < 1 || nLevel > 120) return;
+  if (!record || !dlg || nLevel < 1 || nLevel > kLevelsPerChapter) return;
   record->CurrentLevel(nLevel);
   dlg->ShowDlg(DlgType::TARGET, true, true, true);
 }

@@ -56,7 +56,7 @@ class TargetDlg : public PopDlgBase {
 
 TargetDlg* BuildTargetDlg(eng::GameObject* parent);
 
-// Opens the preview of level nLevel (1..120) of the current chapter, when the scene has one.
+// Opens the preview of level nLevel (1..kLevelsPerChapter) of the current chapter, when the scene has one.
 void OpenLevelPreview(int nLevel);
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "game/GameScene.h"
 #include "game/MenuScene.h"
 #include "platform/EventManage.h"
+#include "platform/LevelNumber.h"
 #include "screens/BigLevelMap.h"
 #include "screens/MenuKit.h"
 
@@ -39,7 +40,8 @@ void BuildBigLevelScene(eng::Scene&) {
     MakeText(card->gameObject(), "txtName", "Chapter " + std::to_string(i + 1), {0, 44}, {230, 50}, 34,
              {1, 0.9f, 0.55f, 1});
     MakeImage(card->gameObject(), "iconLevel", UiArt("level_button"), {-85, 0}, {42, 42});
-    MakeText(card->gameObject(), "txtLevel", "0/120", {20, 0}, {170, 46}, 36);
+    MakeText(card->gameObject(), "txtLevel", "0/" + std::to_string(kLevelsPerChapter), {20, 0}, {170, 46},
+             36);
     MakeImage(card->gameObject(), "iconStar", UiArt("star_gold"), {-85, -44}, {46, 46});
     MakeText(card->gameObject(), "txtStar", "0/360", {20, -44}, {170, 46}, 36);
     map->lsBtnBigLevel.push_back(node);

@@ -5,6 +5,7 @@
 #include "level/BoardData.h"
 #include "level/LevelData.h"
 #include "level/TextFile.h"
+#include "platform/LevelNumber.h"
 #include "player/DataManage.h"
 
 namespace game {
@@ -33,7 +34,7 @@ bool PrepareLevelStart(int chapter, int level, std::string& error) {
   EnsureManagers();
   DataManage* record = DataManage::Instance();
   const BoardData* data = BoardData::Instance();
-  const int index = level + BoardData::kLevelsPerChapter * chapter;  // the options keep both in range
+  const int index = level + kLevelsPerChapter * chapter;  // the options keep both in range
   if (!data || !data->levData.GetLevelInfo(index)) {
     error = (data ? data->strLevelSource : std::string("the level file")) + " has no record " +
             std::to_string(index) + " for level " + std::to_string(chapter + 1) + ":" + std::to_string(level);

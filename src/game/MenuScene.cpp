@@ -11,6 +11,7 @@
 #include "game/WindowPause.h"
 #include "hud/LifeAndCoin.h"
 #include "platform/EventManage.h"
+#include "platform/LevelNumber.h"
 #include "player/DataManage.h"
 #include "screens/BigLevel.h"
 #include "screens/BtnLevels.h"
@@ -113,7 +114,8 @@ void BuildChapterList(GameObject* screen, LevelLayer* companion) {
         ->outlineColor = {0.42f, 0.2f, 0.06f, 1};
     MakeImage(go, "iconLevel", UiArt("level_button"), {40, 86}, {54, 54});
     // Left-aligned texts from x = 76 of the card's centre.
-    eng::Text* level = MakeText(go, "txtLevel", "0/120", {176, 86}, {200, 66}, 40);
+    eng::Text* level =
+        MakeText(go, "txtLevel", "0/" + std::to_string(kLevelsPerChapter), {176, 86}, {200, 66}, 40);
     level->alignment = eng::Text::Anchor::MiddleLeft;
     // What the count counts: the chapter's open levels (placed just after the count by the list).
     eng::Text* caption = MakeText(go, "txtLevelCaption", "open", {300, 84}, {64, 50}, 22, {1, 0.97f, 0.88f, 1});

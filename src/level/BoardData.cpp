@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/Template.h"
+#include "platform/LevelNumber.h"
 #include "player/DataManage.h"
 
 namespace game {

@@ -28,8 +28,7 @@ class BoardData : public eng::Component {
   eng::Rect BoardRect;
   LevelData levData{LevelData::NotRead{}};
 
-  // Record index = level (1-120) + 120 x chapter (0-5).
-  static constexpr int kLevelsPerChapter = 120;
+  // Record index = the global level number (platform/LevelNumber.h), chapter 0..kChapters - 1.
   static constexpr int kChapters = 6;
 
   // Text to parse instead of the packaged level file (tests, --level-file); read once, when the

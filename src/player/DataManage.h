@@ -28,6 +28,7 @@
 
 #include "engine/core/DateTime.h"
 #include "engine/scene/Component.h"
+#include "platform/LevelNumber.h"
 #include "player/SceneLayerType.h"
 
 namespace game {
@@ -83,10 +84,10 @@ class DataManage : public eng::Component {
   static constexpr std::string_view m_LoginKeepEveryDayKey = "login_keep_every_day_key";  // + UTC day
 
   // ---- transient values (every run starts with these) -----------------------------------
-  int m_BigLevelCount = 120;    // levels per chapter
-  int m_CurrentBigLevel = 0;    // chapter, from 0
-  int m_CurrentLevel = 0;       // level inside the chapter, from 1 once the selection set it
-  bool ShowBuyLifeDlg = false;  // the level grid must offer lives once
+  int m_BigLevelCount = kLevelsPerChapter;  // levels per chapter
+  int m_CurrentBigLevel = 0;                // chapter, from 0
+  int m_CurrentLevel = 0;                   // level inside the chapter, from 1 once the selection set it
+  bool ShowBuyLifeDlg = false;              // the level grid must offer lives once
   SceneLayerType CurrentSceneLayerType = SceneLayerType::Layer_None;
   // Developer setting (--debug-levels): every level without a stored state reads as open.
   bool blDebug = false;
@@ -118,7 +119,7 @@ class DataManage : public eng::Component {
   // Only raises: stars never go down and an open level is never locked again.
   void SetLevelState(int nLev, int nStarCount);
   int GetAllUnlockLevelCount() const;            // levels 1..799 with a state of 0 or more
-  int GetPassLevelCount(int nIndex) const;       // open levels of chapter nIndex (of 120)
+  int GetPassLevelCount(int nIndex) const;       // open levels of chapter nIndex
   int GetStarCountByBigLevel(int nIndex) const;  // stars of chapter nIndex (of 360)
   int GetBestScore() const;                      // of the current global level
   int GetBestScore(int nLev) const;              // of global level nLev

@@ -7,6 +7,7 @@
 #include "engine/ui/Text.h"
 #include "game/DevOptions.h"
 #include "platform/AdjustTokens.h"
+#include "platform/LevelNumber.h"
 #include "platform/OrvanAdSDK.h"
 #include "player/DataManage.h"
 #include "screens/MenuKit.h"
@@ -24,7 +25,8 @@ bool ChapterOpen(int nIndex) {
 std::string LockedLevelText(int nLevel) { return "Win level " + std::to_string(nLevel - 1) + " to open"; }
 
 std::string LockedChapterText(int nIndex) {
-  return "Win level 120 of Chapter " + std::to_string(nIndex) + " to open";
+  return "Win level " + std::to_string(kLevelsPerChapter) + " of Chapter " + std::to_string(nIndex) +
+         " to open";
 }
 
 std::string ChapterCardPicture(int nIndex, const std::string& skin) {
@@ -69,11 +71,11 @@ void BigLevel::Refresh() {
     if (!bt) continue;
     const int nIndex = static_cast<int>(i);
     eng::GameObject* go = bt->gameObject();
-    const int open = Dev().blOpenAll ? 120 : record ? record->GetPassLevelCount(nIndex) : 0;
+    const int open = Dev().blOpenAll ? kLevelsPerChapter : record ? record->GetPassLevelCount(nIndex) : 0;
     const int stars = record ? record->GetStarCountByBigLevel(nIndex) : 0;
     if (eng::GameObject* t = go->Find("txtLevel"))
       if (auto* txt = t->GetComponent<eng::Text>()) {
-        txt->text = std::to_string(open) + "/120";
+        txt->text = std::to_string(open) + "/" + std::to_string(kLevelsPerChapter);
         // The caption saying what the count counts follows it, a little apart.
         if (eng::GameObject* c = go->Find("txtLevelCaption")) {
           eng::RectTransform* level = txt->rectTransform();

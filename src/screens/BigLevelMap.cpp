@@ -6,6 +6,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Text.h"
 #include "game/DevOptions.h"
+#include "platform/LevelNumber.h"
 #include "player/DataManage.h"
 #include "screens/BigLevel.h"
 #include "screens/MenuKit.h"
@@ -36,10 +37,11 @@ void BigLevelMap::Start() {
     if (!bt) continue;
     const int nIndex = static_cast<int>(i);
     eng::GameObject* go = bt->gameObject();
-    const int open = Dev().blOpenAll ? 120 : record ? record->GetPassLevelCount(nIndex) : 0;
+    const int open = Dev().blOpenAll ? kLevelsPerChapter : record ? record->GetPassLevelCount(nIndex) : 0;
     const int stars = record ? record->GetStarCountByBigLevel(nIndex) : 0;
     if (eng::GameObject* t = go->Find("stats/txtLevel"))
-      if (auto* txt = t->GetComponent<eng::Text>()) txt->text = std::to_string(open) + "/120";
+      if (auto* txt = t->GetComponent<eng::Text>())
+        txt->text = std::to_string(open) + "/" + std::to_string(kLevelsPerChapter);
     if (eng::GameObject* t = go->Find("stats/txtStar"))
       if (auto* txt = t->GetComponent<eng::Text>()) txt->text = std::to_string(stars) + "/360";
     const bool unlocked = ChapterOpen(nIndex);

@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "game/DevOptions.h"
 #include "hud/AudioManager.h"
+#include "platform/LevelNumber.h"
 #include "player/DataManage.h"
 #include "screens/BigLevel.h"
 #include "screens/LevelLayer.h"
@@ -110,14 +111,14 @@ void BtnLevels::Build() {
   lsBtn.clear();
   btBreathing = nullptr;
 
-  const int b = Dev().blOpenAll ? kLevels : record ? record->GetPassLevelCount(chapter) : 1;
+  const int b = Dev().blOpenAll ? kLevelsPerChapter : record ? record->GetPassLevelCount(chapter) : 1;
   const eng::Rect viewRect = eng::RectTransform::Of(gameObject())->rect();
   const float W = viewRect.w, H = viewRect.h;
   eng::RectTransform* btnRect = eng::RectTransform::Of(open->gameObject());
   const float bw = btnRect->rect().w, bh = btnRect->rect().h;
   const int n = m_nBtnHCt * m_nBtnVCt;
-  const int perPage = kLevels / n;
-  m_nMaxPage = kLevels / n + (kLevels % perPage != 0 ? 1 : 0);
+  const int perPage = kLevelsPerChapter / n;
+  m_nMaxPage = kLevelsPerChapter / n + (kLevelsPerChapter % perPage != 0 ? 1 : 0);
   eng::RectTransform* content = view->rectTransform();
   content->SetSizeWithCurrentAnchors(eng::RectTransform::Axis::Horizontal, static_cast<float>(m_nMaxPage) * W);
   const float CW = content->rect().w, CH = content->rect().h;
@@ -126,7 +127,7 @@ void BtnLevels::Build() {
   const float gapX = (W - static_cast<float>(m_nBtnHCt) * bw) / static_cast<float>(m_nBtnHCt + 1);
   const float gapY = (H - static_cast<float>(m_nBtnVCt) * bh) / static_cast<float>(m_nBtnVCt + 1);
 
-  for (int k = 0; k < kLevels; ++k) {
+  for (int k = 0; k < kLevelsPerChapter; ++k) {
     const int p = k / n, r = (k % n) / m_nBtnHCt, c = (k % n) % m_nBtnHCt;
     eng::Button* tmpl = k < b ? open : locked;
     eng::GameObject* go = eng::Instantiate(
@@ -150,7 +151,7 @@ void BtnLevels::Build() {
     if (k < b) {
       const std::string number = std::to_string(k + 1);
       if (eng::GameObject* label = go->Find("Text")) label->GetComponent<eng::Text>()->text = number;
-      const int state = record ? record->GetLevelState(chapter * 120 + k + 1) : 0;
+      const int state = record ? record->GetLevelState(chapter * kLevelsPerChapter + k + 1) : 0;
       if (state >= 0 && state <= 3) go->GetComponent<eng::Image>()->sprite = m_SpStar[state];
       bt->onClick.AddListener([this, number] { BtnClicked(number); });
       go->AddComponent<PreviewPress>()->nLevel = k + 1;  // held or right-clicked: the level preview
@@ -175,7 +176,7 @@ void BtnLevels::Build() {
   }
 
   // The highest open level breathes.
-  if (b >= 1 && b <= kLevels) {
+  if (b >= 1 && b <= kLevelsPerChapter) {
     eng::GameObject* go = lsBtn[static_cast<size_t>(b - 1)]->gameObject();
     btBreathing = lsBtn[static_cast<size_t>(b - 1)];
     go->transform().SetLocalScale({1.05f, 0.95f, 1});
@@ -239,7 +240,7 @@ void BtnLevels::BtnClicked(const std::string& tx) {
   }
   int level = 0;
   const auto [p, ec] = std::from_chars(tx.data(), tx.data() + tx.size(), level);
-  if (ec != std::errc{} || p != tx.data() + tx.size() || level < 1 || level > kLevels) return;
+  if (ec != std::errc{} || p != tx.data() + tx.size() || level < 1 || level > kLevelsPerChapter) return;
   if (record) record->CurrentLevel(level);
   eng::SceneManager::LoadScene("GameScene");
 }

@@ -39,7 +39,6 @@ class PageDots : public eng::Component {
 
 class BtnLevels : public eng::Component {
  public:
-  static constexpr int kLevels = 120;
   static constexpr float kDragPage = 10;       // canvas units
   static constexpr float kPageTurnSeconds = 0.5f;
 

@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/DevOptions.h"
 #include "hud/AudioManager.h"
+#include "platform/LevelNumber.h"
 #include "platform/OrvanAdSDK.h"
 #include "player/DataManage.h"
 #include "screens/BigLevel.h"
@@ -121,8 +122,8 @@ MenuSceneUI::LevelPick MenuSceneUI::NewestOpenLevel() {
   const int chapters = BigLevel::kChapterCount;
   for (int c = chapters - 1; c >= 0; --c) {
     if (!ChapterOpen(c)) continue;
-    const int open = Dev().blOpenAll ? BtnLevels::kLevels : record->GetPassLevelCount(c);
-    return {c, open < 1 ? 1 : open > BtnLevels::kLevels ? BtnLevels::kLevels : open};
+    const int open = Dev().blOpenAll ? kLevelsPerChapter : record->GetPassLevelCount(c);
+    return {c, open < 1 ? 1 : open > kLevelsPerChapter ? kLevelsPerChapter : open};
   }
   return {};
 }

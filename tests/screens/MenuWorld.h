@@ -33,6 +33,7 @@
 #include "game/MenuScene.h"
 #include "hud/AudioManager.h"
 #include "platform/EventManage.h"
+#include "platform/LevelNumber.h"
 #include "platform/OrvanAdSDK.h"
 #include "platform/PlatformPlugin.h"
 #include "player/DataManage.h"
@@ -107,7 +108,7 @@ class MenuWorld : public eng::TestWorld {
 
   // Levels 1..count of a chapter open (state 0).
   void OpenLevels(int chapter, int count) {
-    for (int k = 1; k <= count; ++k) record()->SetLevelState(chapter * 120 + k, 0);
+    for (int k = 1; k <= count; ++k) record()->SetLevelState(chapter * game::kLevelsPerChapter + k, 0);
   }
 
   // Loads the menu scene as a return from the game would (the layer handed over), and runs

@@ -30,10 +30,11 @@
 #include "hud/GameUI.h"
 #include "hud/ProgressBar.h"
 #include "level/BoardData.h"
+#include "platform/LevelNumber.h"
 #include "player/DataManage.h"
+#include "support/TestStore.h"
 #include "tiles/Block.h"
 #include "tiles/IceBlock.h"
-#include "support/TestStore.h"
 
 struct LevelChoice {
   int chapter = 0;  // from 0
@@ -50,7 +51,7 @@ class GameWorld : public eng::TestWorld {
   // A level file holding `record` at the index the choice selects, and empty records before it.
   static GameWorld WithRecord(const std::string& record, LevelChoice choice = {}) {
     std::string file = "[";
-    for (int i = 0; i < choice.level + 120 * choice.chapter; ++i) file += "{},";
+    for (int i = 0; i < choice.level + game::kLevelsPerChapter * choice.chapter; ++i) file += "{},";
     return GameWorld(file + record + "]", choice);
   }
 
