@@ -346,16 +346,16 @@ WinDlg* BuildWinDlg(GameObject* parent) {
     star->gameObject()->SetActive(false);
     dlg->imgStar[static_cast<size_t>(i)] = star->gameObject();
   }
-  Ink(d.panel, "lbScore", "Score", {0, 118}, {400, 50}, 40);
-  eng::Text* score = MakeText(d.panel, "txtScore", "0", {0, 60}, {500, 80}, 76, kGold);
+  Ink(d.panel, "lbScore", "Score", {0, 150}, {400, 50}, 40);
+  eng::Text* score = MakeText(d.panel, "txtScore", "0", {0, 85}, {500, 80}, 76, kGold);
   score->outlineWidth = 4;
   dlg->txtScore = score;
   GameObject* best = GameObject::Create("objBest", d.panel);
-  Place(best, {0, -8}, {0, 0});
+  Place(best, {0, 10}, {0, 0});
   Ink(best, "lbBest", "Best", {-70, 0}, {160, 50}, 38);
   dlg->txtBestScore = Ink(best, "txtBestScore", "0", {70, 0}, {220, 50}, 38);
   dlg->objBest = best;
-  eng::Text* newBest = MakeText(d.panel, "txtNewBest", "New best!", {0, -8}, {500, 60}, 46, kGold);
+  eng::Text* newBest = MakeText(d.panel, "txtNewBest", "New best!", {0, 10}, {500, 60}, 46, kGold);
   newBest->gameObject()->SetActive(false);
   dlg->txtNewBest = newBest;
 

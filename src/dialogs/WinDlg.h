@@ -34,7 +34,7 @@ class WinDlg : public PopDlgBase {
   // Star flight, in panel coordinates.
   static constexpr std::array<eng::Vec3, 3> kStarStart = {
       {{-285.4f, 1038.9f, 0}, {3, 1038.9f, 0}, {285.4f, 1038.9f, 0}}};
-  static constexpr std::array<eng::Vec3, 3> kStarLand = {{{-155, 223, 0}, {3, 226, 0}, {166, 226, 0}}};
+  static constexpr std::array<eng::Vec3, 3> kStarLand = {{{-155, 283, 0}, {3, 286, 0}, {166, 286, 0}}};
   static constexpr float kIconRestY = 115, kIconLiftY = 145;
   // The box opens at twice the pace of the daily gift's (0.4 s, not 0.8 s): the next button
   // waits for it, and a player who has just won wants to go on.

@@ -500,6 +500,47 @@ TEST(WinDlg, SaysANewBestAndTheGiftInWords) {
   }
 }
 
+// The win dialog's column leaves room between neighbours, top to bottom: the stars, "Score", the
+// score, "New best!" (or the stored best), and the gift's coin at rest. Each text is taken by
+// the height of its capitals (about 0.72 of its size), each picture by its box.
+TEST(WinDlg, ItsFiguresStandApartTopToBottom) {
+  struct Span {
+    const char* name;
+    float top, bottom;
+  };
+  const auto textSpan = [](const char* name, eng::Text* t) {
+    eng::Vec2 c[4];
+    t->rectTransform()->GetCanvasCorners(c);
+    const float mid = (c[0].y + c[1].y) / 2, half = 0.36f * t->fontSize;
+    return Span{name, mid + half, mid - half};
+  };
+  const auto boxSpan = [](const char* name, eng::GameObject* go) {
+    eng::Vec2 c[4];
+    eng::RectTransform::Of(go)->GetCanvasCorners(c);
+    return Span{name, c[1].y, c[0].y};
+  };
+  for (const int storedBest : {0, 1000000}) {
+    GameWorld w = GameWorld::WithRecord(OnePair(), {.level = 4});
+    endlevel::PluginGuard bridge;
+    DataManage::Instance()->SetBestScore(storedBest);
+    game::WinDlg* win = Win(w, 3);
+    w.Step(2);
+    ASSERT_TRUE(Shown(win->objIcon)) << "the gift has opened";
+    eng::GameObject* panel = win->gameObject()->Find("obj");
+    eng::Text* best = win->ShowsNewBest() ? win->txtNewBest.Get() : win->txtBestScore.Get();
+    const std::vector<Span> column = {
+        boxSpan("the smaller stars", win->imgStar[0].Get()),
+        textSpan("Score", panel->Find("lbScore")->GetComponent<eng::Text>()),
+        textSpan("the score", win->txtScore.Get()),
+        textSpan(win->ShowsNewBest() ? "New best!" : "the stored best", best),
+        boxSpan("the gift's coin", win->objIcon.Get()),
+    };
+    for (size_t i = 1; i < column.size(); ++i)
+      EXPECT_GE(column[i - 1].bottom - column[i].top, 8.f)
+          << column[i - 1].name << " and " << column[i].name << " (stored best " << storedBest << ")";
+  }
+}
+
 // The continue offer says what each button gives and costs, and the clock gains just that; the
 // balance reads as what the player holds, not as a second price.
 TEST(Continue, TheOfferPromisesTheSecondsTheClockGainsAndLabelsTheBalance) {
