@@ -6,8 +6,8 @@
 #include <algorithm>
 
 #include "board/Board.h"
-#include "dialogs/HelpCards.h"
 #include "dialogs/DlgManage.h"
+#include "dialogs/HelpCards.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Time.h"
@@ -15,6 +15,7 @@
 #include "hud/AudioManager.h"
 #include "hud/GameUI.h"
 #include "hud/ProgressBar.h"
+#include "hud/SceneNames.h"
 #include "player/DataManage.h"
 #include "tiles/Block.h"
 #include "tiles/GameReady.h"
@@ -178,18 +179,18 @@ void Board::OnResume() {
 void Board::OnRestart() {
   DataManage* record = DataManage::Instance();
   if (!record || record->GetLifeCount() > 0) {
-    eng::SceneManager::LoadScene("GameScene");
+    eng::SceneManager::LoadScene(kGameSceneName);
     return;
   }
   record->CurrentSceneLayerType = SceneLayerType::Layer_Level;
   record->ShowBuyLifeDlg = true;
-  eng::SceneManager::LoadScene("MenuScene");
+  eng::SceneManager::LoadScene(kMenuSceneName);
 }
 
 void Board::OnMenu() {
   if (DataManage* record = DataManage::Instance())
     record->CurrentSceneLayerType = SceneLayerType::Layer_Level;
-  eng::SceneManager::LoadScene("MenuScene");
+  eng::SceneManager::LoadScene(kMenuSceneName);
 }
 
 void Board::OnNext() {
@@ -205,10 +206,10 @@ void Board::OnNext() {
     ++record->m_CurrentBigLevel;
   }
   if (record->m_CurrentBigLevel > kLastChapter) {
-    eng::SceneManager::LoadScene("BigLevelScene");
+    eng::SceneManager::LoadScene(kBigLevelSceneName);
     return;
   }
-  eng::SceneManager::LoadScene("GameScene");
+  eng::SceneManager::LoadScene(kGameSceneName);
 }
 
 }  // namespace game

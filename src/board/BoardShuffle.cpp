@@ -25,6 +25,7 @@
 #include "hud/AudioManager.h"
 #include "hud/GameUI.h"
 #include "hud/ProgressBar.h"
+#include "hud/SceneNames.h"
 #include "tiles/Block.h"
 #include "tiles/NumberCardBlock.h"
 #include "tiles/TileCodes.h"
@@ -246,7 +247,7 @@ eng::Task Board::NoMoreMoves() {
   ClearHintBlock();
   ShowNoMoreMoves();
   co_await eng::Wait(kNoMoreMovesSeconds);
-  eng::SceneManager::LoadScene("GameScene");
+  eng::SceneManager::LoadScene(kGameSceneName);
 }
 
 void Board::ShowNoMoreMoves() {

@@ -7,12 +7,11 @@
 #include <string>
 
 #include "engine/scene/Scene.h"
+#include "hud/SceneNames.h"
 
 namespace game {
 
 class ResourcesManage;
-
-inline constexpr const char* kGameSceneName = "GameScene";
 
 // Tile pictures are 136 x 160 pixels. At this scale a tile is 0.71 x 0.84 world units, and the
 // tile template's back sprite, padded to 180 x 216 (0.94 x 1.13), puts neighbouring cells 0.70

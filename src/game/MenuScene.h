@@ -4,12 +4,9 @@
 // Also the loading scene that opens the game and the campaign map "BigLevelScene".
 
 #include "engine/scene/Scene.h"
+#include "hud/SceneNames.h"
 
 namespace game {
-
-inline constexpr const char* kMenuSceneName = "MenuScene";
-inline constexpr const char* kLoadSceneName = "LoadScene";
-inline constexpr const char* kBigLevelSceneName = "BigLevelScene";
 
 void BuildMenuScene(eng::Scene& scene);
 void BuildLoadScene(eng::Scene& scene);

@@ -5,8 +5,8 @@
 #include "engine/store/PlayerPrefs.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Widgets.h"
-#include "game/GameScene.h"
 #include "hud/AudioManager.h"
+#include "hud/SceneNames.h"
 
 namespace game {
 namespace {

@@ -6,6 +6,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Text.h"
 #include "game/DevOptions.h"
+#include "hud/SceneNames.h"
 #include "platform/LevelNumber.h"
 #include "player/DataManage.h"
 #include "screens/BigLevel.h"
@@ -61,13 +62,13 @@ void BigLevelMap::OnClick(int nIndex) {
     record->CurrentBigLevel(nIndex);
     record->CurrentSceneLayerType = SceneLayerType::Layer_Level;
   }
-  eng::SceneManager::LoadScene("MenuScene");
+  eng::SceneManager::LoadScene(kMenuSceneName);
 }
 
 void BigLevelMap::OnHome() {
   menukit::ButtonSound();
   if (DataManage* record = DataManage::Instance()) record->CurrentSceneLayerType = SceneLayerType::Layer_Menu;
-  eng::SceneManager::LoadScene("MenuScene");
+  eng::SceneManager::LoadScene(kMenuSceneName);
 }
 
 }  // namespace game

@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "game/DevOptions.h"
 #include "hud/AudioManager.h"
+#include "hud/SceneNames.h"
 #include "platform/LevelNumber.h"
 #include "player/DataManage.h"
 #include "screens/BigLevel.h"
@@ -242,7 +243,7 @@ void BtnLevels::BtnClicked(const std::string& tx) {
   const auto [p, ec] = std::from_chars(tx.data(), tx.data() + tx.size(), level);
   if (ec != std::errc{} || p != tx.data() + tx.size() || level < 1 || level > kLevelsPerChapter) return;
   if (record) record->CurrentLevel(level);
-  eng::SceneManager::LoadScene("GameScene");
+  eng::SceneManager::LoadScene(kGameSceneName);
 }
 
 void BtnLevels::btnBack() {

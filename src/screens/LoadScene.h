@@ -19,6 +19,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
+#include "hud/SceneNames.h"
 
 namespace game {
 
@@ -27,7 +28,7 @@ class LoadScene : public eng::Component {
   eng::Ref<eng::GameObject> m_panel;   // the loading screen's root panel
   eng::Ref<eng::Image> m_imgProgress;  // filled horizontally
   float m_fActionTm = 3;
-  std::string strNextScene = "MenuScene";
+  std::string strNextScene = kMenuSceneName;
   std::vector<std::function<bool()>> lsLoadStep;
 
   void InitScene();

@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/DevOptions.h"
 #include "hud/AudioManager.h"
+#include "hud/SceneNames.h"
 #include "platform/LevelNumber.h"
 #include "platform/OrvanAdSDK.h"
 #include "player/DataManage.h"
@@ -96,7 +97,7 @@ void MenuSceneUI::OnPlay() {
   }
   record->CurrentBigLevel(0);
   record->CurrentLevel(1);
-  eng::SceneManager::LoadScene("GameScene");
+  eng::SceneManager::LoadScene(kGameSceneName);
 }
 
 void MenuSceneUI::OnRate() {
@@ -147,7 +148,7 @@ void MenuSceneUI::OnLevel() {
   record->GetOncePlayGame();  // a game was started: later presses of play open the chapter list
   record->CurrentBigLevel(pick.nBigLevel);
   record->CurrentLevel(pick.nLevel);
-  eng::SceneManager::LoadScene("GameScene");
+  eng::SceneManager::LoadScene(kGameSceneName);
 }
 
 void MenuSceneUI::OnGift() {

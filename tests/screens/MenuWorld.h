@@ -32,6 +32,7 @@
 #include "game/GameScene.h"
 #include "game/MenuScene.h"
 #include "hud/AudioManager.h"
+#include "hud/SceneNames.h"
 #include "platform/EventManage.h"
 #include "platform/LevelNumber.h"
 #include "platform/OrvanAdSDK.h"
@@ -113,7 +114,8 @@ class MenuWorld : public eng::TestWorld {
 
   // Loads the menu scene as a return from the game would (the layer handed over), and runs
   // its first frames so every screen shown has started.
-  void Load(game::SceneLayerType layer = game::SceneLayerType::Layer_None, const char* scene = "MenuScene") {
+  void Load(game::SceneLayerType layer = game::SceneLayerType::Layer_None,
+            const char* scene = game::kMenuSceneName) {
     record()->CurrentSceneLayerType = layer;
     eng::SceneManager::LoadScene(scene);
     Frame();  // the load, at the end of this frame
