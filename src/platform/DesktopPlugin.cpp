@@ -84,10 +84,36 @@ bool WriteWhole(const std::filesystem::path& file, const std::string& text) {
   return true;
 }
 
-bool WriteOrders(const std::vector<DesktopOrders::Order>& orders) {
+// The store's run: what it holds, and whether its file is behind that.
+struct Store {
+  std::vector<DesktopOrders::Order> held;
+  bool blFileBehind = false;
+  bool blFileUnread = false;  // a file there could not be read: never written over
+  DesktopOrders::Seam seam;
+};
+
+Store& TheStore() {
+  static Store store;
+  return store;
+}
+
+// Writes the orders held to the file; false when it could not.
+bool WriteHeld() {
+  Store& st = TheStore();
+  const std::filesystem::path file = DesktopOrders::File();
+  if (file.empty() || st.blFileUnread) return false;
   std::string text;
-  for (const auto& o : orders) text += o.strId + " " + std::to_string(o.nProduct) + "\n";
-  return WriteWhole(DesktopOrders::File(), text);
+  for (const auto& o : st.held) text += o.strId + " " + std::to_string(o.nProduct) + "\n";
+  const bool ok = st.seam.WriteFile ? st.seam.WriteFile(file, text) : WriteWhole(file, text);
+  st.blFileBehind = !ok;
+  return ok;
+}
+
+// A file left behind is written again at the store's next call, so an order held for the run
+// reaches it once the disk takes it.
+void CatchUpFile() {
+  if (TheStore().blFileBehind && WriteHeld())
+    eng::Log("desktop plug-in: " + DesktopOrders::File().string() + " holds the store's orders again");
 }
 
 std::string NewOrderId() {
@@ -115,30 +141,56 @@ std::vector<DesktopOrders::Order> DesktopOrders::Read() {
   return orders;
 }
 
+const std::vector<DesktopOrders::Order>& DesktopOrders::Held() { return TheStore().held; }
+
+void DesktopOrders::Start() {
+  Store& st = TheStore();
+  st.held = Read();
+  st.blFileBehind = false;
+  std::error_code ec;
+  const std::filesystem::path file = File();
+  st.blFileUnread = !file.empty() && std::filesystem::exists(file, ec) && !std::ifstream(file).is_open();
+  if (st.blFileUnread)
+    eng::Log("desktop plug-in: cannot read " + file.string() + "; its orders are left in it, and new ones are held for this run only");
+}
+
+void DesktopOrders::SetSeam(Seam seam) { TheStore().seam = std::move(seam); }
+
 void DesktopOrders::Complete(int nIndex) {
-  const std::string id = NewOrderId();
-  std::vector<Order> orders = Read();
-  orders.push_back({id, nIndex});
-  if (!WriteOrders(orders))
-    eng::Log("desktop plug-in: cannot keep order " + id + " in " + File().string() +
-             "; it is answered but will not be delivered again");
-  PluginHost::SendBack("onBuyComplete", std::to_string(nIndex) + "|" + id);
+  Store& st = TheStore();
+  const Order order{NewOrderId(), nIndex};
+  st.held.push_back(order);
+  if (!WriteHeld()) {
+    // Held for this run only. If the game's record cannot keep a grant either, nothing would
+    // carry the order past this run: the store does not charge, and says the purchase failed.
+    if (eng::PlayerPrefs::IsReadOnly() || eng::PlayerPrefs::FilePath().empty() || !eng::PlayerPrefs::Saved()) {
+      st.held.pop_back();
+      eng::Log("desktop plug-in: cannot record order " + order.strId + " (neither " + File().string() +
+               " nor the player record can be written); nothing charged, answered as failed");
+      PluginHost::SendBack("BuyCoinsByInvalid", std::to_string(nIndex));
+      return;
+    }
+    eng::Log("desktop plug-in: cannot keep order " + order.strId + " in " + File().string() +
+             "; it is held for this run, and written there at the store's next call that finds room");
+  }
+  PluginHost::SendBack("onBuyComplete", std::to_string(nIndex) + "|" + order.strId);
 }
 
 bool DesktopOrders::Has(const std::string& strId) {
-  for (const Order& o : Read())
+  CatchUpFile();
+  for (const Order& o : TheStore().held)
     if (o.strId == strId) return true;
   return false;
 }
 
 void DesktopOrders::Confirm(const std::string& strId) {
-  std::vector<Order> orders = Read();
-  const auto kept = std::erase_if(orders, [&](const Order& o) { return o.strId == strId; });
-  if (kept > 0 && !WriteOrders(orders)) eng::Log("desktop plug-in: cannot write " + File().string());
+  Store& st = TheStore();
+  const auto kept = std::erase_if(st.held, [&](const Order& o) { return o.strId == strId; });
+  if ((kept > 0 || st.blFileBehind) && !WriteHeld()) eng::Log("desktop plug-in: cannot write " + File().string());
 }
 
 void DesktopOrders::Redeliver() {
-  for (const Order& o : Read()) {
+  for (const Order& o : TheStore().held) {
     eng::Log("desktop plug-in: order " + o.strId + " is not confirmed; delivered again");
     PluginHost::SendBack("onBuyComplete", std::to_string(o.nProduct) + "|" + o.strId);
   }
@@ -267,6 +319,7 @@ void InstallPlatform(bool withPlugin) {
   else
     eng::Log("platform: running without a plug-in; no ads, purchases or videos");
   EventManage::Ensure();
+  DesktopOrders::Start();
   if (withPlugin) DesktopOrders::Redeliver();
 }
 

@@ -6,10 +6,10 @@
 //     (nothing comes back);
 //   - "BuyCoins" shows a confirm panel with the product index whose Buy, Cancel and Fail
 //     buttons answer "onBuyComplete", "BuyCoinsCancel" or "BuyCoinsByInvalid";
-//   - a bought product is an order, "<index>|<order id>", kept in store-orders.txt in the data
-//     folder until the game confirms it ("ConsumePurchase"): as a real store does, an order
-//     not confirmed is delivered again when the game next starts; "HasPurchase" answers 1 for
-//     an order it keeps;
+//   - a bought product is an order, "<index>|<order id>", held for the run and kept in
+//     store-orders.txt in the data folder until the game confirms it ("ConsumePurchase"): as a
+//     real store does, an order not confirmed is delivered again when the game next starts;
+//     "HasPurchase" answers 1 for an order it holds, also one its file could not take;
 //   - "on_Exit" asks "Quit the game?" and quits on yes;
 //   - "on_Rank" shows a local leaderboard read from the player record: the total stars, the
 //     best of the recent results, and each chapter's stars with every level won (its stars
@@ -22,6 +22,7 @@
 // Every other method is unknown to it.
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,7 +40,9 @@ class DesktopPlugin : public PlatformPlugin {
 // goes without one (--no-plugin), which then delivers again the orders not yet confirmed.
 void InstallPlatform(bool withPlugin);
 
-// The desktop store's orders not yet confirmed by the game.
+// The desktop store's orders not yet confirmed by the game. Like a real store, whose server keeps
+// what it charged for, the store holds every order it charged in memory for the rest of the run,
+// whatever its file does; the file is what carries an order to the next start.
 class DesktopOrders {
  public:
   struct Order {
@@ -49,15 +52,30 @@ class DesktopOrders {
   // The file they are kept in: store-orders.txt in the folder the record was opened from
   // (empty when the record was opened from none).
   static std::filesystem::path File();
+  // The orders in the file.
   static std::vector<Order> Read();
-  // Makes an order of product nIndex, kept on disk before it returns, and answers the game with
-  // "onBuyComplete" "<index>|<order id>". When it cannot be kept it is still answered (the
-  // player did pay), with a log line.
+  // The orders the store holds this run: the file's at start and every one charged since, until
+  // confirmed.
+  static const std::vector<Order>& Held();
+  // A new run of the store: it holds what its file holds.
+  static void Start();
+  // Makes an order of product nIndex and answers the game with "onBuyComplete"
+  // "<index>|<order id>". The order is held before the answer, and written to the file; when the
+  // file cannot be written it is held for this run only (said in the log) and the file is
+  // written at the store's next call that finds room. When neither the file nor the player
+  // record can be written, nothing would keep the order past the run: the store cannot record
+  // it at all, charges nothing and answers "BuyCoinsByInvalid" with the index.
   static void Complete(int nIndex);
   static bool Has(const std::string& strId);
   static void Confirm(const std::string& strId);
-  // Sends "onBuyComplete" again for every order kept.
+  // Sends "onBuyComplete" again for every order held.
   static void Redeliver();
+
+  // For tests: how the store replaces its file by the text given (empty: its own way).
+  struct Seam {
+    std::function<bool(const std::filesystem::path&, const std::string&)> WriteFile;
+  };
+  static void SetSeam(Seam seam);
 };
 
 // The level results the game reported, newest last, with the level's stars and best score as

@@ -138,6 +138,7 @@ void EventManage::onBuyComplete(const std::string& strIndex) {
   }
   if (!order.empty() && OrvanAdSDK::AndroidCall_Int("HasPurchase", {order}) != 1) {
     eng::Log("EventManage: order " + order + " is not a paid purchase the store holds; nothing granted");
+    FailAsked();
     return;
   }
   const bool answersRequest = nAskedProduct >= 0 && Answers(nAskedProduct, index);
@@ -148,9 +149,20 @@ void EventManage::onBuyComplete(const std::string& strIndex) {
   if (order.empty() ? !answersRequest : (index < 0 || index > kDiscountProduct)) {
     eng::Log("EventManage: the plug-in reported product " + std::to_string(index) +
              ", which is not what was bought; nothing granted");
-    return;  // still waiting: a proper answer may follow
+    // An order is the store's answer and ends the purchase; a bare index may be a stray one,
+    // and the store's proper answer may still follow.
+    if (!order.empty()) FailAsked();
+    return;
   }
   Grant(index, order, answersRequest);
+}
+
+void EventManage::FailAsked() {
+  // The store answered, and nothing comes of it: the screen that waits hears the purchase failed
+  // (an invalid purchase), instead of waiting for ever.
+  if (nAskedProduct < 0) return;
+  nAskedProduct = -1;
+  if (auto error = actionBuyError) error(2);
 }
 
 void EventManage::Grant(int nIndex, const std::string& strOrder, bool blAnswersRequest) {

@@ -12,8 +12,10 @@
 // plug-in holds it as paid ("HasPurchase"), and confirmed to the plug-in ("ConsumePurchase")
 // only once the grant is on disk, so a plug-in that delivers unconfirmed orders again at the
 // next start never loses one. An answer of a bare index has no identity: it counts only as the
-// answer to the purchase in progress, once. While a grant waits for the disk the player is told
-// that the purchase is safe (PurchaseNotice).
+// answer to the purchase in progress, once. An order that grants nothing (one the store does not
+// hold, or of a product not sold) fails the purchase in progress, so the screen that waits is
+// always answered. While a grant waits for the disk the player is told that the
+// purchase is safe (PurchaseNotice).
 
 #include <functional>
 #include <string>
@@ -85,6 +87,7 @@ class EventManage : public eng::Component {
   eng::Task TestConnect();
   void Grant(int nIndex, const std::string& strOrder, bool blAnswersRequest);
   void ConfirmSaved();
+  void FailAsked();
 
   int nAskedProduct = -1;  // the product of the purchase in progress, or -1
   bool blAwaitingSave = false;  // the player was told a purchase is not saved yet

@@ -2,6 +2,7 @@
 // way a player uses them, and its answers to the other calls.
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <fstream>
 #include <functional>
@@ -41,7 +42,10 @@ class DesktopPluginTest : public ::testing::Test {
     receiver = EventManage::Instance();
     ASSERT_TRUE(receiver);
   }
-  void TearDown() override { game::PluginHost::UnregisterAll(); }
+  void TearDown() override {
+    game::DesktopOrders::SetSeam({});
+    game::PluginHost::UnregisterAll();
+  }
 
   // A press and release on the middle of a widget, as the player's finger does it.
   void Tap(const eng::Ref<eng::Button>& bt) {
@@ -143,6 +147,96 @@ TEST_F(DesktopPluginTest, ThePurchasePanelAnswersWithEachOfItsButtons) {
   EXPECT_NE(back[2].find("\"BuyCoinsByInvalid\""), std::string::npos);
   EXPECT_EQ(eng::PlayerPrefs::GetInt("OncePayUser", 0), 1);
   EXPECT_TRUE(game::DesktopOrders::Read().empty()) << "the saved order was confirmed";
+}
+
+// The store holds what it charged for the whole run whatever its file does, so a purchase it
+// answered as paid is granted, and the screen that waits always hears back: paid, or failed when
+// nothing could keep the order past the run (neither the store's file nor the record can be
+// written), in which case nothing was charged.
+TEST_F(DesktopPluginTest, APaidOrderIsHeldForTheRunWhateverTheStoresFileDoes) {
+  using game::DesktopOrders;
+  struct Case {
+    const char* name;
+    bool blFileWrites;      // the store's file takes a write
+    bool blFileGone;        // the file is removed between the answer and the game's question
+    bool blRecordInMemory;  // the record cannot be saved
+    std::vector<std::string> want;
+    int nGranted;
+    const char* answer;  // the store's answer
+  };
+  const Case cases[] = {
+      {"the file takes it", true, false, false, {"done:6"}, 1, "onBuyComplete"},
+      {"the disk refuses the file", false, false, false, {"done:6"}, 1, "onBuyComplete"},
+      {"the file is gone before the game asks", true, true, false, {"done:6"}, 1, "onBuyComplete"},
+      {"neither the file nor the record can be written", false, false, true, {"error:2"}, 0, "BuyCoinsByInvalid"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    bridgetest::UseFreshStore();
+    if (c.blRecordInMemory) eng::PlayerPrefs::Close();  // the next use keeps the values in memory
+    DesktopOrders::SetSeam({});
+    game::InstallPlatform(true);
+    receiver = EventManage::Instance();
+    DesktopOrders::Seam seam;
+    if (!c.blFileWrites) seam.WriteFile = [](const std::filesystem::path&, const std::string&) { return false; };
+    DesktopOrders::SetSeam(seam);
+    const size_t backBefore = BackMessages().size();
+    LogCapture log;
+    seen.clear();
+    const unsigned notices = receiver->nNotice;
+    receiver->onBuy(
+        6, [this](int n) { seen.push_back("done:" + std::to_string(n)); },
+        [this](int code) { seen.push_back("error:" + std::to_string(code)); });
+    world.Frame();
+    Tap(overlay()->btBuy);
+    if (c.blFileGone) std::filesystem::remove(DesktopOrders::File());
+    for (int i = 0; i < 5; ++i) world.Frame();
+    EXPECT_EQ(seen, c.want);
+    EXPECT_FALSE(receiver->IsBuying()) << "nothing left waiting";
+    EXPECT_EQ(eng::PlayerPrefs::GetInt("OncePayUser", 0), c.nGranted);
+    EXPECT_TRUE(DesktopOrders::Held().empty()) << "confirmed once saved, or never charged";
+    EXPECT_EQ(receiver->nNotice, notices) << "saved at once: nothing to tell";
+    int refused = 0;
+    for (const std::string& line : log.lines) refused += line.find("nothing charged") != std::string::npos;
+    EXPECT_EQ(refused, c.nGranted == 0 ? 1 : 0);
+    if (c.blRecordInMemory) continue;  // no folder for the call log
+    const auto back = BackMessages();
+    ASSERT_EQ(back.size(), backBefore + 1);
+    EXPECT_NE(back.back().find(std::string("\"") + c.answer + "\""), std::string::npos) << back.back();
+  }
+  DesktopOrders::SetSeam({});
+  bridgetest::UseFreshStore();
+}
+
+// An order held for the run reaches the file at the store's next call once the disk takes it
+// (so the next start would deliver it again), and leaves it once the game has saved its grant.
+TEST_F(DesktopPluginTest, AnOrderTheFileRefusedIsWrittenThereOnceTheDiskTakesIt) {
+  using game::DesktopOrders;
+  sqlite3* other = nullptr;  // another program holds the record: the grant waits, unconfirmed
+  ASSERT_EQ(sqlite3_open(eng::PlayerPrefs::FilePath().c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  DesktopOrders::SetSeam({.WriteFile = [](const std::filesystem::path&, const std::string&) { return false; }});
+  receiver->onBuy(2, nullptr, nullptr);
+  world.Frame();
+  Tap(overlay()->btBuy);
+  for (int i = 0; i < 3; ++i) world.Frame();
+  ASSERT_EQ(DesktopOrders::Held().size(), 1u);
+  EXPECT_TRUE(DesktopOrders::Read().empty());
+  EXPECT_EQ(receiver->strNotice, EventManage::kNoticeRetry);
+
+  DesktopOrders::SetSeam({});  // the disk has room again
+  EXPECT_FALSE(DesktopOrders::Has("desk-0-0-0"));
+  const auto onDisk = DesktopOrders::Read();
+  ASSERT_EQ(onDisk.size(), 1u);
+  EXPECT_EQ(onDisk[0].strId, DesktopOrders::Held()[0].strId);
+  EXPECT_EQ(onDisk[0].nProduct, 2);
+
+  sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  for (int i = 0; i < 40; ++i) world.Frame();
+  EXPECT_EQ(eng::PlayerPrefs::GetInt("OncePayUser", 0), 1);
+  EXPECT_TRUE(DesktopOrders::Held().empty()) << "confirmed once saved";
+  EXPECT_TRUE(DesktopOrders::Read().empty());
 }
 
 TEST_F(DesktopPluginTest, TheOverlayStaysAboveEverythingAndCatchesPresses) {

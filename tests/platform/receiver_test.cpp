@@ -105,8 +105,9 @@ TEST_F(ReceiverTest, ABareIndexAnswersOnlyThePurchaseInProgressAndOnlyOnce) {
 }
 
 // A store's answer carries its order: granted once, whether or not a screen still waits for it
-// (a late answer, or one delivered again at start-up), never when the store does not hold it,
-// and confirmed to the store once the grant is saved.
+// (a late answer, or one delivered again at start-up), never when the store does not hold it
+// (the purchase waiting then fails, so its screen is not left waiting), and confirmed to the
+// store once the grant is saved.
 TEST_F(ReceiverTest, AnOrderIsGrantedOnceAndConfirmedOnceSaved) {
   struct Case {
     const char* name;
@@ -114,13 +115,14 @@ TEST_F(ReceiverTest, AnOrderIsGrantedOnceAndConfirmedOnceSaved) {
     bool blStoreHoldsIt;
     int nDelivered;
     int nGranted;
-    bool blScreenTold;
+    const char* told;  // what the purchase in progress hears (its start), or nothing
   };
   const Case cases[] = {
-      {"the answer to the purchase in progress", true, true, 1, 1, true},
-      {"no purchase in progress (late, or delivered again)", false, true, 1, 1, false},
-      {"delivered three times", true, true, 3, 1, true},
-      {"an order the store does not hold", true, false, 1, 0, false},
+      {"the answer to the purchase in progress", true, true, 1, 1, "done:3"},
+      {"no purchase in progress (late, or delivered again)", false, true, 1, 1, nullptr},
+      {"delivered three times", true, true, 3, 1, "done:3"},
+      {"an order the store does not hold: the purchase fails", true, false, 1, 0, "error:2"},
+      {"an order the store does not hold, no purchase waiting", false, false, 1, 0, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -132,7 +134,11 @@ TEST_F(ReceiverTest, AnOrderIsGrantedOnceAndConfirmedOnceSaved) {
     for (int i = 0; i < c.nDelivered; ++i) Deliver("onBuyComplete", "3|GPA.3321-7_a");
     EXPECT_EQ(eng::PlayerPrefs::GetInt("OncePayUser", 0), c.nGranted);
     EXPECT_EQ(eng::PlayerPrefs::HasKey(game::EventManage::OrderKey("GPA.3321-7_a")), c.nGranted > 0);
-    EXPECT_EQ(seen.size(), c.blScreenTold ? 1u : 0u);
+    ASSERT_EQ(seen.size(), c.told ? 1u : 0u);
+    if (c.told) {
+      EXPECT_TRUE(seen[0].starts_with(c.told)) << seen[0];
+    }
+    EXPECT_FALSE(receiver->IsBuying()) << "nothing left waiting";
     EXPECT_EQ(plugin->Count("ConsumePurchase"), c.nGranted > 0 ? c.nDelivered : 0)
         << "confirmed when granted, and again for each repeat";
   }
