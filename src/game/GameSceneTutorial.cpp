@@ -3,6 +3,7 @@
 // level is played, and arrows on the cells of moving paths showing which way tiles slide.
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,22 @@ class PathArrows : public eng::Component {
   void Update() override {
     const Board* board = Board::Instance();
     if (!board || board->tile_width <= 0) return;
+    // The paths change only when the board builds them anew; a fingerprint of their points tells
+    // that without building the marks again every frame.
+    uint64_t print = 1469598103934665603ull;
+    auto mix = [&print](int v) { print = (print ^ static_cast<uint32_t>(v)) * 1099511628211ull; };
+    for (const MovePath& path : board->lsMovePath) {
+      mix(-1);
+      for (const std::vector<Point>& line : path.lsMovePath) {
+        mix(-2);
+        for (const Point& p : line) {
+          mix(p._x);
+          mix(p._y);
+        }
+      }
+    }
+    if (print == print_ && tile_ == board->tile_width) return;
+    print_ = print;
     std::vector<Mark> marks;
     auto add = [&marks](const Mark& m) {
       if (std::find(marks.begin(), marks.end(), m) == marks.end()) marks.push_back(m);
@@ -89,12 +106,12 @@ class PathArrows : public eng::Component {
           if (i == 0) add({line[0]._x + dx, line[0]._y + dy, angle, true});
         }
     if (marks == lsMarks_ && tile_ == board->tile_width) return;
-    lsMarks_ = marks;
+    lsMarks_ = std::move(marks);
     tile_ = board->tile_width;
     for (const eng::Ref<eng::GameObject>& a : lsArrows) eng::Destroy(a.Get());
     lsArrows.clear();
     const eng::Sprite art = eng::Sprites::Load("Sprites/Board/path_arrow", kTilePixelsPerUnit);
-    for (const Mark& m : marks) {
+    for (const Mark& m : lsMarks_) {
       eng::GameObject* go = eng::GameObject::Create("pathArrow", gameObject());
       go->transform().SetPosition(board->GetPoints(m.x, m.y));
       go->transform().SetLocalEulerAngles({0, 0, static_cast<float>(m.angle)});
@@ -108,6 +125,7 @@ class PathArrows : public eng::Component {
  private:
   std::vector<Mark> lsMarks_;
   float tile_ = 0;
+  uint64_t print_ = 0;
 };
 
 constexpr const char* kTutorialRuleText = "Tap two matching tiles that a line with at most two turns can join";
