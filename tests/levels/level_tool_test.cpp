@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -19,6 +20,9 @@
 #include "Generate.h"
 #include "Sim.h"
 #include "Validate.h"
+#include "dialogs/DlgManage.h"
+#include "dialogs/HelpCards.h"
+#include "dialogs/HelpInGameDlg.h"
 #include "game/AutoPlay.h"
 #include "game/LaunchOptions.h"
 #include "level/LevelData.h"
@@ -429,18 +433,69 @@ std::set<std::string> MechanicsOf(const game::LevelInfo& r) {
   return m;
 }
 
+// The help card that explains a mechanic: every moving-path mode has the sliding tiles' card, gold
+// and silver the locks and keys'.
+game::HelpCard CardOf(const std::string& mechanic) {
+  static const std::map<std::string, game::HelpCard> cards = {
+      {"stones", game::HelpCard::Stones}, {"cards", game::HelpCard::Cards},     {"ice", game::HelpCard::Ice},
+      {"gold", game::HelpCard::Locks},    {"silver", game::HelpCard::Locks},    {"shapes", game::HelpCard::Shapes},
+      {"numbers", game::HelpCard::Numbers}};
+  return cards.count(mechanic) ? cards.at(mechanic) : game::HelpCard::Slides;
+}
+
+// The help cards the game shows as global level `global` of the packaged file starts for a new
+// player record, read off the help dialog page by page as a player taps each away.
+std::vector<int> CardsShownAtStart(int global) {
+  static const std::string file = [] {
+    std::ifstream in(kResources + "/LevelData/section.json");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }();
+  GameWorld w = GameWorld::WithLevel(file, {.chapter = (global - 1) / 120, .level = (global - 1) % 120 + 1});
+  w.Step(4);  // the countdown, then the cards open
+  game::DlgManage* dlg = game::DlgManage::Instance();
+  game::HelpInGameDlg* help =
+      dlg && dlg->dlgHelpInGame ? dlg->dlgHelpInGame->GetComponent<game::HelpInGameDlg>() : nullptr;
+  std::vector<int> shown;
+  for (int i = 0; i < 12 && help && help->IsActive(); ++i) {
+    shown.push_back(help->ShownPage());
+    eng::Input::QueuePointer(eng::PointerEvent::Type::Down, {20, 20});
+    eng::Input::QueuePointer(eng::PointerEvent::Type::Up, {20, 20});
+    w.Frame();
+  }
+  return shown;
+}
+
+// Each mechanic first comes on a level of its own, and that level shows its help card: a card is
+// tied to the level its first mechanic enters on (a path mode or silver after the first has no
+// card of its own), and no card shows anywhere else a mechanic enters.
 TEST(PackagedLevels, EachMechanicEntersAloneBeforeItIsCombined) {
   std::set<std::string> seen;
+  std::set<game::HelpCard> carded;
+  std::map<int, std::vector<int>> cardsAt;  // global level -> the cards due there, in the cards' order
   for (int i = 1; i <= 720; ++i) {
     const std::set<std::string> m = MechanicsOf(*Packaged().GetLevelInfo(i));
     for (const std::string& name : m) {
       if (seen.count(name)) continue;
       EXPECT_EQ(m.size(), 1u) << "level " << (i - 1) / 120 + 1 << ":" << (i - 1) % 120 + 1 << " brings in " << name
                               << " together with " << ::testing::PrintToString(m);
+      std::vector<int>& due = cardsAt[i];
+      if (carded.insert(CardOf(name)).second) due.push_back(static_cast<int>(CardOf(name)));
+      std::sort(due.begin(), due.end());
     }
     seen.insert(m.begin(), m.end());
   }
   EXPECT_EQ(seen.size(), 14u) << ::testing::PrintToString(seen);  // every mechanic is in the campaign
+  EXPECT_EQ(carded.size(), 7u) << "every mechanic's card is due somewhere";
+  auto names = [](const std::vector<int>& pages) {
+    std::vector<std::string> out;
+    for (int p : pages) out.push_back(p >= 0 && p < game::kHelpCardCount ? game::HelpCards()[static_cast<size_t>(p)].name : "?");
+    return out;
+  };
+  for (const auto& [global, due] : cardsAt)
+    EXPECT_EQ(names(CardsShownAtStart(global)), names(due))
+        << "level " << (global - 1) / 120 + 1 << ":" << (global - 1) % 120 + 1;
 }
 
 // Levels 7 and 14 of the first chapter open a help page as play starts; the bot taps it away and
