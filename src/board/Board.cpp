@@ -124,8 +124,7 @@ void Board::RandomTile() {
     return;
   }
 
-  const int k =
-      nCurrentBigLevel == 0 ? std::min(nCurrentLevel / 5 + 28, tilecode::kNormalArt) : tilecode::kNormalArt;
+  const int k = tilecode::KindCount(nCurrentBigLevel, nCurrentLevel);
   std::vector<int> kinds(static_cast<size_t>(k));
   for (int i = 0; i < k; ++i) kinds[static_cast<size_t>(i)] = i + 1;
   SwapShuffle(kinds, 200);

@@ -11,6 +11,7 @@
 #include "level/BoardData.h"
 #include "level/LevelData.h"
 #include "player/DataManage.h"
+#include "tiles/TileCodes.h"
 
 namespace game {
 
@@ -58,8 +59,8 @@ void EditorDlg::onSave() {
     dlgkit::SetText(txtInfo, "Time: a whole number of seconds from 1 to 3600");
     return;
   }
-  if (!ReadNumber(inputBlockCount ? inputBlockCount->text() : "", 0, 42, count)) {
-    dlgkit::SetText(txtInfo, "Tile count: a whole number from 0 to 42");
+  if (!ReadNumber(inputBlockCount ? inputBlockCount->text() : "", 0, tilecode::kNormalArt, count)) {
+    dlgkit::SetText(txtInfo, "Tile count: a whole number from 0 to " + std::to_string(tilecode::kNormalArt));
     return;
   }
   // The game picks a level's record by its place in the file, so the output is the whole level

@@ -1,9 +1,10 @@
 #pragma once
 // The level editor, a developer's aid shown only with --editor: the current level's number,
 // time and tile count in input fields. Save checks the time (1-3600 s) and the tile count
-// (0-42) are plain decimal numbers, then writes the whole level file, the current level's record
-// given those values, to the editor's output file (LevelData::SaveTo) in the run's data folder;
-// any problem is said in txtInfo and nothing is written. The board is paused while it is open.
+// (0 to the number of pictures, tilecode::kNormalArt) are plain decimal numbers, then writes
+// the whole level file, the current level's record given those values, to the editor's output
+// file (LevelData::SaveTo) in the run's data folder; any problem is said in txtInfo and nothing
+// is written. The board is paused while it is open.
 
 #include "dialogs/PopDlgBase.h"
 #include "engine/ui/Button.h"

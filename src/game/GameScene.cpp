@@ -55,7 +55,7 @@ void FillTileArt(ResourcesManage& art) {
   art.MahjongCarFanPai = Art("Symbol/mahjong/fanpaiback");
   art.FruitKong = Art("Symbol/fruit/mahjong_kong");
   art.MahjongKong = Art("Symbol/mahjong/mahjong_kong");
-  for (int i = 0; i < 42; ++i) {
+  for (int i = 0; i < tilecode::kNormalArt; ++i) {
     art.FruitSprite[static_cast<size_t>(i)] = tilefaces::Face("fruit", i + 1);
     art.MahjongSprite[static_cast<size_t>(i)] = tilefaces::Face("mahjong", i + 1);
   }

@@ -8,6 +8,7 @@
 
 #include "engine/render/Sprite.h"
 #include "engine/scene/Component.h"
+#include "tiles/TileCodes.h"
 
 namespace game {
 
@@ -18,8 +19,8 @@ class ResourcesManage : public eng::Component {
   eng::Sprite FruitCarFanPai;    // "fanpaiback", fruit
   eng::Sprite MahjongCarFanPai;  // "fanpaiback", mahjong
   eng::Sprite FruitKong, MahjongKong;
-  std::array<eng::Sprite, 42> FruitSprite;  // ids 1..42
-  std::array<eng::Sprite, 42> MahjongSprite;
+  std::array<eng::Sprite, tilecode::kNormalArt> FruitSprite;  // ids 1..42
+  std::array<eng::Sprite, tilecode::kNormalArt> MahjongSprite;
   std::array<eng::Sprite, 9> FruitNumber;  // open numbered cards 501..509
   std::array<eng::Sprite, 9> MahjongNumber;
   std::array<eng::Sprite, 6> FruitShape;  // shape cards 203..208

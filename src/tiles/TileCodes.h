@@ -13,6 +13,12 @@ inline constexpr int kRandom = 1;  // T = 1 with A = 0: the deal gives the cell 
 inline constexpr int kNormalLast = 49;
 inline constexpr int kNormalArt = 42;  // pictures exist for 1..42; the deal draws from these
 
+// How many pictures a level's deal draws from (1..K): the first chapter (0) starts with 28 and
+// gains one every five levels up to all of them; every later chapter uses all of them.
+constexpr int KindCount(int chapter, int level) {
+  return chapter == 0 && level / 5 + 28 < kNormalArt ? level / 5 + 28 : kNormalArt;
+}
+
 inline constexpr int kStoneA = 98;
 inline constexpr int kStoneB = 99;
 
