@@ -158,6 +158,54 @@ TEST(LevelPlan, RowsAndPartsOfRows) {
   }
 }
 
+// An attempt given up says why, at which deal: a plan that asks every deal to clear without a
+// shuffle on a crowded board fails its first attempts at their first deals.
+TEST(LevelPlan, AFailedAttemptNamesTheDealItFailedAt) {
+  leveltool::Plan plan;
+  std::string error;
+  ASSERT_TRUE(leveltool::ReadPlan("seed 5\ndeals 200\nfumbles 2\nwin-share 1.0\nchapter 1\n"
+                                  "levels 1-120 60-60 40-40 ice cards\n",
+                                  plan, error))
+      << error;
+  leveltool::Sim sim(kResources);
+  game::LevelInfo out;
+  leveltool::LevelReport rep;
+  std::vector<std::string> tried;
+  leveltool::GenerateLevel(sim, plan, 0, 60, out, rep, error, &tried);
+  ASSERT_GE(tried.size(), 3u);
+  EXPECT_EQ(tried.front(), "check: too few deals cleared without a shuffle by deal 1");
+}
+
+// The fumbler may lose a level, but an attempt on which one of its plays ends stuck or on a dead
+// board (the level starts again) is given up like one whose deal ends so.
+TEST(LevelPlan, AnAttemptWhoseFumbledPlayEndsDeadIsGivenUp) {
+  const std::vector<std::string> walled = {Cell(5, 5, 6), Cell(5, 7, 6), Cell(4, 5, 98), Cell(6, 5, 98),
+                                           Cell(5, 4, 98), Cell(4, 7, 98), Cell(6, 7, 98), Cell(5, 8, 98),
+                                           Cell(5, 6, 98), Cell(4, 6, 98), Cell(6, 6, 98), Cell(2, 2, 5),
+                                           Cell(3, 2, 5)};
+  struct Case {
+    const char* name;
+    game::LevelInfo record;
+    bool givenUp;
+  };
+  const std::vector<Case> cases = {
+      {"two pairs side by side", Rec({Cell(2, 2, 5), Cell(3, 2, 5), Cell(2, 3, 6), Cell(3, 3, 6)}), false},
+      {"an open pair before a walled-in one", Rec(walled), true},
+  };
+  leveltool::Sim sim(kResources);
+  for (const Case& c : cases) {
+    leveltool::LevelReport rep;
+    leveltool::MeasureLevel(sim, c.record, 0, 5, 0, false, rep, 2);  // the fumbler's plays only
+    ASSERT_EQ(rep.fumbles, 2) << c.name;
+    const std::string why = leveltool::AttemptFault(rep);
+    EXPECT_EQ(!why.empty(), c.givenUp) << c.name << ": " << why;
+    if (c.givenUp) {
+      EXPECT_EQ(rep.fumbleStuck, 0) << c.name;
+      EXPECT_NE(why.find("2 dead of 2 fumbled plays"), std::string::npos) << why;
+    }
+  }
+}
+
 // A chapter's own slack runs from its first level to its last; a chapter without one, and the
 // levels of a plan without any, keep the plan's.
 TEST(LevelPlan, AChapterSlackRunsOverItsLevels) {
@@ -292,6 +340,30 @@ TEST(LevelSolver, CountsThePlaysThatEndOnADeadBoard) {
     EXPECT_EQ(back.deadEnds, rep.deadEnds) << c.name;
     EXPECT_EQ(back.plays, rep.plays) << c.name;
   }
+}
+
+// A level's time is the good run's seconds times the slack: those seconds, measured with the clock
+// out of reach, are what the same plays take of the level's own clock.
+TEST(LevelSolver, TheGoodRunIsTimedOnTheLevelsOwnClock) {
+  const game::LevelInfo record = Rec(leveltext::RandomBlock(2, 2, 7, 6), 8, "", 300);
+  leveltool::Sim sim(kResources);
+  leveltool::LevelReport rep;
+  leveltool::MeasureLevel(sim, record, 1, 5, 1, true, rep);
+  sim.SetLevel(1, 5, record);
+  float longest = 0;
+  for (uint64_t d = 1; d <= 3; ++d) {  // the deals the time is taken from
+    leveltool::PlayOptions o;
+    o.pace = game::AutoPlay::Pace::Good;
+    o.step = 1.f / 30;
+    o.keepTime = true;
+    o.maxShuffles = 5;
+    o.choiceSeed = d;
+    const leveltool::Outcome out = sim.Play(d, o);
+    ASSERT_TRUE(out.cleared) << "deal " << d;
+    longest = std::max(longest, 300 - out.timeLeft);
+  }
+  EXPECT_GT(longest, 20.f);
+  EXPECT_NEAR(rep.goodSeconds, longest, 0.1f);
 }
 
 // ---- the bot in the game scene --------------------------------------------------------------

@@ -354,7 +354,7 @@ game::LevelInfo Build(const Plan& plan, const PlanRow& row, int level, std::vect
 }  // namespace
 
 void MeasureLevel(Sim& sim, const game::LevelInfo& record, int chapter, int level, int deals, bool timeIt,
-                  LevelReport& rep, int fumbles, const Gate* gate) {
+                  LevelReport& rep, int fumbles, const Gate* gate, int firstDeal) {
   rep.chapter = chapter;
   rep.level = level;
   rep.deals = deals;
@@ -395,7 +395,8 @@ void MeasureLevel(Sim& sim, const game::LevelInfo& record, int chapter, int leve
   sim.SetLevel(chapter, level, record);
   double shuffles = 0, moves = 0, tight = 0;
   int steps = 0;
-  for (int d = 1; d <= deals; ++d) {
+  for (int n = 1; n <= deals; ++n) {
+    const int d = firstDeal - 1 + n;  // the deal; n counts them
     PlayOptions o;
     o.maxShuffles = 0;
     Outcome best;
@@ -434,18 +435,18 @@ void MeasureLevel(Sim& sim, const game::LevelInfo& record, int chapter, int leve
     }
     if (gate) {
       // A level that has failed already is not measured on: most attempts that fail do so early.
-      const int unclean = d - rep.clearedNoShuffle;
-      if (rep.clearedAtAll < d || rep.deadStart || rep.deadEnds || rep.stuck) rep.why = "a deal lost or a dead end";
-      else if (d <= gate->screenDeals && unclean > gate->screenUnclean) rep.why = "screen";
+      const int unclean = n - rep.clearedNoShuffle;
+      if (rep.clearedAtAll < n || rep.deadStart || rep.deadEnds || rep.stuck) rep.why = "a deal lost or a dead end";
+      else if (n <= gate->screenDeals && unclean > gate->screenUnclean) rep.why = "screen";
       else if (unclean > gate->unclean) rep.why = "too few deals cleared without a shuffle";
       if (!rep.why.empty()) {
         rep.failed = true;
-        rep.deals = d;
+        rep.deals = n;
         return;
       }
     }
   }
-  for (int d = 1; d <= fumbles; ++d) {
+  for (int d = firstDeal; d < firstDeal + fumbles; ++d) {
     PlayOptions o;
     o.player = Player::Fumbler;
     o.choiceSeed = static_cast<uint64_t>(d) * 104729ull + static_cast<uint64_t>(chapter * 120 + level);
@@ -472,14 +473,23 @@ void MeasureLevel(Sim& sim, const game::LevelInfo& record, int chapter, int leve
       o.maxShuffles = 5;
       o.choiceSeed = d;
       const Outcome out = sim.Play(d, o);
-      longest = std::max(longest, 100000.0f - out.timeLeft);
+      longest = std::max(longest, out.clockSeconds);
     }
     rep.goodSeconds = longest;
   }
 }
 
+std::string AttemptFault(const LevelReport& rep) {
+  if (rep.failed) return "check: " + rep.why + " by deal " + std::to_string(rep.deals);
+  // The fumbler's plays may lose, but none may end stuck or on a dead board either.
+  if (rep.fumbleStuck > 0 || rep.fumbleDeadEnds > 0)
+    return "check: " + std::to_string(rep.fumbleStuck) + " stuck and " + std::to_string(rep.fumbleDeadEnds) +
+           " dead of " + std::to_string(rep.fumbles) + " fumbled plays";
+  return "";
+}
+
 bool GenerateLevel(Sim& sim, const Plan& plan, int chapter, int level, game::LevelInfo& out, LevelReport& rep,
-                   std::string& error) {
+                   std::string& error, std::vector<std::string>* tried) {
   const std::vector<PlanRow>& rows = plan.chapters.at(static_cast<size_t>(chapter));
   const PlanRow* row = nullptr;
   for (const PlanRow& r : rows)
@@ -488,6 +498,7 @@ bool GenerateLevel(Sim& sim, const Plan& plan, int chapter, int level, game::Lev
   for (const std::string& m : row->mechanics)
     if (!plan.off.count(m)) mech.push_back(m);
   for (int attempt = 0; attempt < 48; ++attempt) {
+    if (attempt > 0 && tried) tried->push_back(error);
     // After 36 attempts the row's mechanics are dropped: a plain level of the row's size.
     if (attempt == 36) mech.clear();
     Rng rng{plan.seed * 1000003ull + static_cast<uint64_t>(chapter) * 1009ull + static_cast<uint64_t>(level) * 131ull +
@@ -512,9 +523,8 @@ bool GenerateLevel(Sim& sim, const Plan& plan, int chapter, int level, game::Lev
     Gate gate;
     gate.unclean = plan.deals - static_cast<int>(std::ceil(plan.winShare * plan.deals - 1e-9));
     MeasureLevel(sim, r, chapter, level, plan.deals, true, rep, plan.fumbles, &gate);
-    if (rep.failed || rep.fumbleStuck > 0) {
-      error = "check: " + (rep.failed ? rep.why + " by deal " + std::to_string(rep.deals) : "") +
-              std::to_string(rep.fumbleStuck) + " of " + std::to_string(rep.fumbles) + " fumbled plays stuck";
+    if (std::string why = AttemptFault(rep); !why.empty()) {
+      error = why;
       continue;
     }
     const double want = rep.goodSeconds * plan.SlackAt(chapter, level);

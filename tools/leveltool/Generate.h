@@ -78,13 +78,20 @@ struct Gate {
   int screenDeals = 20, screenUnclean = 1;  // at most this many of the first deals not cleared clean
   int unclean = 10;                         // ...and of all of them
 };
+// `firstDeal` moves the deals (and the fumbled plays) to firstDeal.. instead of 1..: a sample the
+// generator's checks did not pick the levels on.
 void MeasureLevel(Sim& sim, const game::LevelInfo& record, int chapter, int level, int deals, bool timeIt,
-                  LevelReport& report, int fumbles = 0, const Gate* gate = nullptr);
+                  LevelReport& report, int fumbles = 0, const Gate* gate = nullptr, int firstDeal = 1);
+
+// Why an attempt measured so (MeasureLevel with the gate) is given up, or "" when its deals and
+// the fumbler's plays pass: a deal that failed the gate, a fumbled play stuck or ended dead.
+std::string AttemptFault(const LevelReport& report);
 
 // Generates one level (chapter from 0, level from 1) from the plan: retries until a record
 // passes every check. False when no attempt passed.
+// With `tried`, each attempt that failed adds why (the first words of the reason).
 bool GenerateLevel(Sim& sim, const Plan& plan, int chapter, int level, game::LevelInfo& out, LevelReport& report,
-                   std::string& error);
+                   std::string& error, std::vector<std::string>* tried = nullptr);
 
 // Puts records into a whole level file as generate writes it ("[", record 0, `count` levels one
 // a line, "]"): level i (from 0 over the file) gets records[i]'s line, every other byte stays.

@@ -145,11 +145,14 @@ Outcome Sim::Play(uint64_t dealSeed, const PlayOptions& o) {
   int lastPairs = -1;
   float sinceProgress = 0;
   float played = 0;
+  float clockBefore = board->flMaxTime;
   while (!w.ended) {
     w.engine.Step(o.step);
     played += o.step;
     board = game::Board::Instance();
     if (!board) break;
+    if (board->flMaxTime < clockBefore) out.clockSeconds += o.step;  // the clock ran this frame
+    clockBefore = board->flMaxTime;
     const game::AutoPlay::Result& now = w.bot->GetResult();
     if (now.shuffles > o.maxShuffles) break;
     if (now.restarts > 0) break;  // a dead end: the game starts the level again, free

@@ -21,6 +21,10 @@ struct Outcome {
   int stars = 0;
   float timeLeft = 0;
   float seconds = 0;           // board time played
+  // Seconds the level's clock ran (it stops for merges and shuffles), summed frame by frame: with
+  // the clock out of reach its own count is too coarse (a float near 100000 s holds 1/128 s, so
+  // a frame of 1/30 s is taken off as 1/32 s, 6 % short).
+  float clockSeconds = 0;
   std::vector<int> movesPerStep;  // linkable pairs each time the bot chose
   std::vector<game::AutoMove> played;  // the pairs, in order
   // The game neither ended nor progressed, or ended lost with time left: a board that cannot be

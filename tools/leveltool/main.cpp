@@ -228,8 +228,35 @@ int ShowOrSolve(const Args& a, bool solve) {
                 out.pairs, static_cast<double>(out.seconds), out.wrongPairs, out.strayTaps, out.pauses, out.props);
     return out.cleared ? 0 : 1;
   }
+  if (a.opt.count("--pace")) {  // at a human pace on the level's own clock, as the times are checked
+    const std::string pace = a.Get("--pace");
+    if (pace != "good" && pace != "slow") {
+      std::fprintf(stderr, "tilelink_levels: --pace wants good or slow, not \"%s\"\n", pace.c_str());
+      return 2;
+    }
+    o.pace = pace == "good" ? game::AutoPlay::Pace::Good : game::AutoPlay::Pace::Slow;
+    o.step = 1.f / 30;
+    o.keepTime = true;
+    o.maxShuffles = std::stoi(a.Get("--shuffles", "5"));
+    const leveltool::Outcome out = sim.Play(seed, o);
+    std::printf("%s after %d pairs, %d shuffles: %.1f s of the %d s clock used (%.0f %%), %d stars\n",
+                out.cleared            ? "cleared"
+                : out.deadEnd          ? "dead end (the level starts again)"
+                : out.timeLeft <= 0    ? "out of time"
+                : out.stuck            ? "stuck"
+                                       : "not cleared",
+                out.pairs, out.shuffles,
+                static_cast<double>(r->Time - out.timeLeft), r->Time,
+                r->Time > 0 ? 100.0 * (r->Time - out.timeLeft) / r->Time : 0.0, out.cleared ? out.stars : 0);
+    return out.cleared ? 0 : 1;
+  }
   const leveltool::Outcome out = sim.Play(seed, o);
-  std::printf("%s after %d pairs, %d shuffles\n", out.cleared ? "cleared" : "not cleared", out.pairs, out.shuffles);
+  std::printf("%s after %d pairs, %d shuffles\n",
+              out.cleared        ? "cleared"
+              : out.deadEnd      ? "dead end (the level starts again)"
+              : out.stuck        ? "stuck"
+                                 : "not cleared",
+              out.pairs, out.shuffles);
   std::printf("pairs (grid cells):");
   for (const game::AutoMove& m : out.played) std::printf(" %d,%d-%d,%d", m.a._x, m.a._y, m.b._x, m.b._y);
   std::printf("\n");
@@ -237,9 +264,10 @@ int ShowOrSolve(const Args& a, bool solve) {
 }
 
 // Measures one level for the stats table: deals, then the good and the slow pace on the time it has.
-std::string StatsOne(Sim& sim, const game::LevelInfo& r, int chapter, int level, int deals, int fumbles) {
+std::string StatsOne(Sim& sim, const game::LevelInfo& r, int chapter, int level, int deals, int fumbles,
+                     int firstDeal) {
   LevelReport rep;
-  leveltool::MeasureLevel(sim, r, chapter, level, deals, false, rep, fumbles);
+  leveltool::MeasureLevel(sim, r, chapter, level, deals, false, rep, fumbles, nullptr, firstDeal);
   sim.SetLevel(chapter, level, r);
   leveltool::PlayOptions good;
   good.pace = game::AutoPlay::Pace::Good;
@@ -257,7 +285,8 @@ std::string StatsOne(Sim& sim, const game::LevelInfo& r, int chapter, int level,
 }
 
 // One line per chapter, read at a glance: "a -> b" is the mean of the first ten levels, then of the
-// last ten; stuck and dead ends count plays (the bot's and the fumbler's).
+// last ten (the clock used also over the chapter); stuck and dead ends count plays (the bot's and
+// the fumbler's).
 void PrintTable(const std::vector<LevelReport>& reps) {
   std::printf("| chapter | levels | tiles | pictures | obstacles | time s | clock used (good player) | difficulty score | "
               "cleared clean (worst) | stuck (plays) | dead ends: bot, fumbler | 3 stars | slow out |\n");
@@ -273,6 +302,14 @@ void PrintTable(const std::vector<LevelReport>& reps) {
       for (size_t i = n - ten; i < n; ++i) last += f(*v[i]) / static_cast<double>(ten);
       char buf[64];
       std::snprintf(buf, sizeof buf, format, first, last);
+      return std::string(buf);
+    };
+    // ...and over the whole chapter.
+    auto mean = [&](const std::function<double(const LevelReport&)>& f) {
+      double sum = 0;
+      for (const LevelReport* r : v) sum += f(*r);
+      char buf[32];
+      std::snprintf(buf, sizeof buf, "%.1f", n ? sum / static_cast<double>(n) : 0.0);
       return std::string(buf);
     };
     int stuck = 0, plays = 0, deadBot = 0, deadFumbler = 0, three = 0, slowOut = 0;
@@ -291,7 +328,9 @@ void PrintTable(const std::vector<LevelReport>& reps) {
                 ends([](const LevelReport& r) { return double(r.pictures); }, "%.1f -> %.1f").c_str(),
                 ends([](const LevelReport& r) { return double(r.obstacles); }, "%.1f -> %.1f").c_str(),
                 ends([](const LevelReport& r) { return double(r.time); }, "%.0f -> %.0f").c_str(),
-                ends([](const LevelReport& r) { return 100 * r.clockUsed; }, "%.0f %% -> %.0f %%").c_str(),
+                (ends([](const LevelReport& r) { return 100 * r.clockUsed; }, "%.1f %% -> %.1f %%") + ", mean " +
+                 mean([](const LevelReport& r) { return 100 * r.clockUsed; }) + " %")
+                    .c_str(),
                 ends([](const LevelReport& r) { return r.difficulty; }, "%.1f -> %.1f").c_str(), 100 * worst, stuck, plays,
                 deadBot, deadFumbler, three, slowOut);
   }
@@ -304,6 +343,7 @@ int Stats(const Args& a) {
   const int deals = std::stoi(a.Get("--deals", "200"));
   const int fumbles = std::stoi(a.Get("--fumbles", "10"));
   const int jobs = std::stoi(a.Get("--jobs", "1"));
+  const int firstDeal = std::stoi(a.Get("--from", "1"));  // deals firstDeal.. (generate checks 1..)
   std::vector<int> index;
   const int total = static_cast<int>(data->GetData().size());
   if (a.opt.count("--level")) {
@@ -319,7 +359,7 @@ int Stats(const Args& a) {
   const std::vector<std::string> lines =
       RunParallel(jobs, static_cast<int>(index.size()), [&](Sim& sim, int k) {
         const int i = index[static_cast<size_t>(k)];
-        return StatsOne(sim, *data->GetLevelInfo(i), (i - 1) / 120, (i - 1) % 120 + 1, deals, fumbles);
+        return StatsOne(sim, *data->GetLevelInfo(i), (i - 1) / 120, (i - 1) % 120 + 1, deals, fumbles, firstDeal);
       });
   std::vector<LevelReport> reps;
   bool allOk = true;
@@ -333,7 +373,7 @@ int Stats(const Args& a) {
     }
   }
   PrintTable(reps);
-  std::printf("%zu levels, %d deals each, %.1f s\n", reps.size(), deals,
+  std::printf("%zu levels, %d deals each from deal %d, %.1f s\n", reps.size(), deals, firstDeal,
               std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
   return allOk ? 0 : 1;
 }
@@ -355,7 +395,10 @@ int Generate(const Args& a) {
     Sim sim(Resources());
     game::LevelInfo r;
     LevelReport rep;
-    if (!leveltool::GenerateLevel(sim, plan, c, l, r, rep, error)) {
+    std::vector<std::string> tried;
+    const bool made = leveltool::GenerateLevel(sim, plan, c, l, r, rep, error, &tried);
+    for (size_t k = 0; k < tried.size(); ++k) std::fprintf(stderr, "attempt %zu: %s\n", k + 1, tried[k].c_str());
+    if (!made) {
       std::fprintf(stderr, "%s\n", error.c_str());
       return 1;
     }

@@ -24,10 +24,16 @@ def main(report, out):
     rows.sort(key=lambda r: (r["chapter"], r["level"]))
     x = [r["chapter"] * 120 + r["level"] for r in rows]
 
-    def smooth(values, k=10):  # the mean of the ten levels around each
+    chapter = [r["chapter"] for r in rows]
+
+    def smooth(values, k=10):  # the mean of the ten levels around each, within its chapter
         out = []
         for i in range(len(values)):
             lo, hi = max(0, i - k // 2), min(len(values), i + k // 2)
+            while chapter[lo] != chapter[i]:
+                lo += 1
+            while chapter[hi - 1] != chapter[i]:
+                hi -= 1
             out.append(sum(values[lo:hi]) / (hi - lo))
         return out
 
@@ -36,6 +42,20 @@ def main(report, out):
     top.plot(x, used, ".", ms=2, color="tab:red", alpha=0.4)
     top.plot(x, smooth(used), color="tab:red", lw=1.5)
     top.set_ylabel("clock used by the\ngood player, %")
+    # Each chapter's mean, and the mean of its first ten levels: the steps difficulty climbs by.
+    for c in sorted(set(chapter)):
+        vals = [u for u, ch in zip(used, chapter) if ch == c]
+        xs = [xx for xx, ch in zip(x, chapter) if ch == c]
+        mean = sum(vals) / len(vals)
+        top.hlines(mean, xs[0], xs[-1], color="black", lw=1.2)
+        top.text((xs[0] + xs[-1]) / 2, 46.6, "mean %.1f %%\nfirst ten %.1f %%" % (mean, sum(vals[:10]) / len(vals[:10])),
+                 ha="center", va="bottom", fontsize=8)
+    # The smallest levels sit at the 30 s floor, far below the rest: the axis shows the rest.
+    low_used = min(used)
+    top.set_ylim(46, max(used) + 1.5)  # room for the labels under the dots
+    if low_used < 46:
+        top.text(x[0] + 2, max(used) + 1.2, "black: each chapter's mean; chapter 1's first levels\n"
+                 "(30 s floor) go down to %.0f %%" % low_used, fontsize=8, va="top")
     score = [r["difficulty"] for r in rows]
     mid.plot(x, score, ".", ms=2, color="tab:purple", alpha=0.4)
     mid.plot(x, smooth(score), color="tab:purple", lw=1.5)
