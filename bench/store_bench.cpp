@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/store/PlayerPrefs.h"
+#include "player/DataManage.h"
 
 namespace {
 
@@ -45,8 +46,8 @@ void BM_PlayerPrefsTwoWritesInABatch(benchmark::State& state) {
   int value = 0;
   for (auto _ : state) {
     eng::PlayerPrefs::Batch batch;
-    eng::PlayerPrefs::SetInt("life_count_key", ++value);
-    eng::PlayerPrefs::SetString("life_time_key", "2024-01-01 10:00:00");
+    eng::PlayerPrefs::SetInt(game::DataManage::m_LifeCountKey, ++value);
+    eng::PlayerPrefs::SetString(game::DataManage::m_LifeTimeKey, "2024-01-01 10:00:00");
   }
 }
 BENCHMARK(BM_PlayerPrefsTwoWritesInABatch)->UseRealTime();

@@ -40,7 +40,7 @@ std::string OrvanAdSDK::AndroidCall_String(const std::string& method, const Plug
   return PluginHost::Call(*plugin, method, args, PluginResultType::Text).strValue;
 }
 
-bool OrvanAdSDK::HasShowAd() { return eng::PlayerPrefs::GetFloat("buy_dollar_count_key", 0) > 0; }
+bool OrvanAdSDK::HasShowAd() { return eng::PlayerPrefs::GetFloat(DataManage::m_BuyDollarCountKey, 0) > 0; }
 
 void OrvanAdSDK::HideSplash() { AndroidCall("HideSplash"); }
 void OrvanAdSDK::ShowBanner() {

@@ -34,7 +34,7 @@ class OrvanAdSDK {
   static std::string AndroidCall_String(const std::string& method);
   static std::string AndroidCall_String(const std::string& method, const PluginArgs& args);
 
-  // True when the player has paid ("buy_dollar_count_key" above 0): the ad requests are skipped.
+  // True when the player has paid (the record's money spent above 0): the ad requests are skipped.
   static bool HasShowAd();
 
   static void HideSplash();
