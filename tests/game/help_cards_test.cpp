@@ -14,9 +14,11 @@
 #include "dialogs/HelpCards.h"
 #include "dialogs/HelpInGameDlg.h"
 #include "endlevel_fixture.h"
+#include "hud/SceneNames.h"
+#include "platform/LevelNumber.h"
+#include "player/DataManage.h"
 #include "support/GameWorld.h"
 #include "support/LevelText.h"
-#include "player/DataManage.h"
 
 using game::HelpCard;
 using leveltext::Cell;
@@ -113,15 +115,16 @@ TEST(HelpCards, EachMechanicsFirstLevelShowsItsCardOnceAndASecondStartDoesNot) {
     SCOPED_TRACE(name);
     ASSERT_TRUE(first.count(m.card)) << "the campaign has it somewhere";
     const int global = first.at(m.card);
-    GameWorld w = GameWorld::WithLevel(file, {.chapter = global / 120, .level = global % 120});
+    GameWorld w = GameWorld::WithLevel(
+        file, {.chapter = global / game::kLevelsPerChapter, .level = global % game::kLevelsPerChapter});
     ASSERT_FALSE(game::helpcards::Seen(m.card));
     const std::vector<int> shown = CardsShownAtStart(w);
     EXPECT_EQ(std::count(shown.begin(), shown.end(), static_cast<int>(m.card)), 1)
-        << "level " << global / 120 + 1 << "-" << global % 120;
+        << "level " << global / game::kLevelsPerChapter + 1 << "-" << global % game::kLevelsPerChapter;
     EXPECT_TRUE(game::helpcards::Seen(m.card));
     EXPECT_EQ(w.board()->_GameType, game::GameType::Start) << "play goes on once the cards are read";
 
-    eng::SceneManager::LoadScene("GameScene");
+    eng::SceneManager::LoadScene(game::kGameSceneName);
     w.Frame(3);
     const std::vector<int> again = CardsShownAtStart(w);
     EXPECT_EQ(std::count(again.begin(), again.end(), static_cast<int>(m.card)), 0) << "once per record";
@@ -135,7 +138,8 @@ TEST(HelpCards, ALevelBeforeAMechanicsFirstLevelDoesNotShowItsCard) {
     SCOPED_TRACE(game::HelpCardOf(m.card).name);
     const int before = first.at(m.card) - 1;
     if (before < 2) continue;
-    GameWorld w = GameWorld::WithLevel(file, {.chapter = before / 120, .level = before % 120});
+    GameWorld w = GameWorld::WithLevel(
+        file, {.chapter = before / game::kLevelsPerChapter, .level = before % game::kLevelsPerChapter});
     const std::vector<int> shown = CardsShownAtStart(w);
     EXPECT_EQ(std::count(shown.begin(), shown.end(), static_cast<int>(m.card)), 0);
     EXPECT_FALSE(game::helpcards::Seen(m.card));

@@ -3,16 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
-
-#include <algorithm>
 
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "hud/SceneNames.h"
 #include "support/GameWorld.h"
 #include "support/LevelText.h"
 #include "tiles/Hand.h"
@@ -99,7 +99,7 @@ TEST(Tutorial, ReplayingTheFirstLevelGuidesAgainFromTheFirstStep) {
   w.Tap(6, 7);
   w.Step(1.3f);
   ASSERT_EQ(w.board()->nTutorialStep, 2);
-  eng::SceneManager::LoadScene("GameScene");
+  eng::SceneManager::LoadScene(game::kGameSceneName);
   w.Frame(3);
   w.PlayUntilStarted();
   game::Board& b = *w.board();
