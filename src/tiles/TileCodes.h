@@ -16,7 +16,8 @@ inline constexpr int kNormalArt = 42;  // pictures exist for 1..42; the deal dra
 // How many pictures a level's deal draws from (1..K): the first chapter (0) starts with 28 and
 // gains one every five levels up to all of them; every later chapter uses all of them.
 constexpr int KindCount(int chapter, int level) {
-  return chapter == 0 && level / 5 + 28 < kNormalArt ? level / 5 + 28 : kNormalArt;
+  const int firstChapter = level / 5 + 28;
+  return chapter == 0 && firstChapter < kNormalArt ? firstChapter : kNormalArt;
 }
 
 inline constexpr int kStoneA = 98;
