@@ -59,4 +59,10 @@ uint64_t BoxCollider2D::sequence() const {
   return r ? r->sequence() : sequence_;
 }
 
+BoxCollider2D::SortKey BoxCollider2D::sortKey() const {
+  const SpriteRenderer* r = gameObject() ? GetComponent<SpriteRenderer>() : nullptr;
+  if (!r) return {0, 0, sequence_};
+  return {r->sortingLayer(), r->sortingOrder, r->sequence()};
+}
+
 }  // namespace eng

@@ -29,6 +29,12 @@ class BoxCollider2D : public Component {
   int sortingLayer() const;
   int sortingOrder() const;
   uint64_t sequence() const;
+  // All three with one look for the renderer.
+  struct SortKey {
+    int layer = 0, order = 0;
+    uint64_t sequence = 0;
+  };
+  SortKey sortKey() const;
 
   static const std::vector<BoxCollider2D*>& All();
 

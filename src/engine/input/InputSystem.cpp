@@ -1,6 +1,7 @@
 #include "engine/input/InputSystem.h"
 
 #include <tuple>
+#include <vector>
 
 #include "engine/input/BoxCollider2D.h"
 #include "engine/input/Input.h"
@@ -54,20 +55,27 @@ InputSystem::~InputSystem() {
 GameObject* InputSystem::PickAt(Vec2 screen) {
   const ScreenRect& game = RenderSystem::Viewport().game;
   if (!game.Contains(screen)) return nullptr;
+  // Each live collider's place in the drawing order, looked up once for every camera.
+  struct Candidate {
+    const BoxCollider2D* col;
+    BoxCollider2D::SortKey key;
+  };
+  static std::vector<Candidate> candidates;  // kept between presses: no allocation once grown
+  candidates.clear();
+  for (const BoxCollider2D* col : BoxCollider2D::All())
+    if (col->gameObject() && col->isActiveAndEnabled()) candidates.push_back({col, col->sortKey()});
   const BoxCollider2D* best = nullptr;
   std::tuple<int, int, int, uint64_t> bestKey{};
   for (const Camera* cam : Camera::All()) {
     if (!cam->isActiveAndEnabled()) continue;
     const Vec2 world = cam->ScreenToWorldPoint(screen, game).xy();
     const uint32_t mask = cam->layerMask();
-    for (const BoxCollider2D* col : BoxCollider2D::All()) {
-      if (!col->gameObject() || !col->isActiveAndEnabled()) continue;
-      const int layer = col->sortingLayer();
-      if (!(mask & (1u << (layer & 31)))) continue;
-      const std::tuple<int, int, int, uint64_t> key{cam->depth, layer, col->sortingOrder(), col->sequence()};
+    for (const Candidate& c : candidates) {
+      if (!(mask & (1u << (c.key.layer & 31)))) continue;
+      const std::tuple<int, int, int, uint64_t> key{cam->depth, c.key.layer, c.key.order, c.key.sequence};
       if (best && key <= bestKey) continue;
-      if (!col->OverlapPoint(world)) continue;
-      best = col;
+      if (!c.col->OverlapPoint(world)) continue;
+      best = c.col;
       bestKey = key;
     }
   }
