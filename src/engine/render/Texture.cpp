@@ -133,7 +133,12 @@ void Textures::MakeAhead(const std::vector<TextureId>& ids) {
   };
   const size_t helpers = std::min<size_t>(jobs.size() - 1, std::max(1u, std::thread::hardware_concurrency()) - 1);
   std::vector<std::thread> threads;
-  for (size_t t = 0; t < std::min<size_t>(helpers, 3); ++t) threads.emplace_back(work);
+  // SDL keeps its error text per thread; a thread SDL did not start frees it itself.
+  for (size_t t = 0; t < std::min<size_t>(helpers, 3); ++t)
+    threads.emplace_back([&work] {
+      work();
+      SDL_TLSCleanup();
+    });
   work();
   for (std::thread& t : threads) t.join();
   // The decoded pixels go in as their makers' answers, checked as Get checks any; a file that
