@@ -2,6 +2,7 @@
 
 #include "dialogs/DlgManage.h"
 #include "dialogs/GiftBoxView.h"
+#include "engine/core/KillPoint.h"
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/render/Sprites.h"
 #include "engine/tasks/Scheduler.h"
@@ -59,6 +60,7 @@ void GifDlg::Awake() {
 void GifDlg::PopBegin() {
   OrvanAdSDK::HideIcon();
   Init();
+  eng::KillPoint("gift-dialog");
 }
 
 void GifDlg::PushEnd() {
@@ -162,6 +164,7 @@ void GifDlg::onGetGif() {
       };
   }
   StartCoroutine(Reveal());
+  eng::KillPoint("gift-opened");
   if (!OrvanAdSDK::HasVideo()) {
     if (btVideo) SetShown(btVideo->gameObject(), false);
     if (btClaim) {
@@ -225,20 +228,14 @@ void GifDlg::onClaim() {
   menukit::ButtonSound();
   DataManage* record = DataManage::Instance();
   const int day = nCurrentDay;
-  if (record && day >= 1 && day <= 7) {
-    const int amount = CountArray[static_cast<size_t>(day - 1)] * (blDoubled ? 2 : 1);
-    if (day == 4)
-      record->SetPropShuffaCount(amount);
-    else if (day == 5)
-      record->SetPropFindCount(amount);
-    else
-      record->SetCoinCount(amount);
-  }
+  if (record && day >= 1 && day <= 7)
+    record->ClaimLoginGift(day, CountArray[static_cast<size_t>(day - 1)] * (blDoubled ? 2 : 1));
   if (DlgManage* dlg = DlgManage::Instance()) dlg->ShowDlg(DlgType::DAILYBOUNDS, false, false, true);
 }
 
 void GifDlg::onClose() {
   menukit::ButtonSound();
+  if (DataManage* record = DataManage::Instance()) record->GiveUpLoginGift();
   if (DlgManage* dlg = DlgManage::Instance()) dlg->ShowDlg(DlgType::DAILYBOUNDS, false, true, true);
 }
 

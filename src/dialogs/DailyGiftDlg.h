@@ -2,7 +2,9 @@
 // The daily login gift (kind DAILYBOUNDS): the seven days of the cycle, today's gift box to
 // open, and the gift, claimed as it is or doubled by a rewarded video first. The main menu
 // opens it when the record's GetLoginCount has reached a new day of the cycle; the day is
-// counted by then, so closing the dialog before claiming gives that day's gift up.
+// counted by then, so closing the dialog before claiming gives that day's gift up. A game closed
+// or killed while it shows has given nothing up: the record keeps the gift waiting, and the
+// next start offers it again.
 //
 // Scene structure: the backdrop (this object) holds the panel "obj" with the seven day slots
 // (children "gift", "icon", "txtCount", "spTitle") and btGetGif; the second panel "obj2" holds

@@ -414,10 +414,23 @@ void DataManage::SetRateShowCount() { PlayerPrefs::SetInt(m_RateShowCountKey, Ad
 // The cycle's day is -1 (never ran), 0 (the first day) or 1..7.
 int DataManage::GetLoginCount0() const { return std::clamp(PlayerPrefs::GetInt(m_LoginCountKey, -1), -1, 7); }
 
+int DataManage::GetLoginGiftWaiting() const {
+  // Written together with the day of the cycle; anything else is not a gift this record offered.
+  const int day = PlayerPrefs::GetInt(m_LoginGiftWaitingKey, 0);
+  return day >= 1 && day <= 7 && day == GetLoginCount0() ? day : 0;
+}
+
 int DataManage::GetLoginCount() {
   const auto now = ClockReading();
   if (!now) return -1;  // no gift, and no day marked, by a broken clock
-  PlayerPrefs::Batch batch;  // the day's mark and the day of the cycle together
+  // The gift the player never had (the game was closed or killed while it showed), on whatever
+  // day: the cycle does not move past it, and today's comes at the next arrival once it is paid.
+  if (const int waiting = GetLoginGiftWaiting(); waiting > 0) {
+    if (blLoginGiftOffered) return -1;
+    blLoginGiftOffered = true;
+    return waiting;
+  }
+  PlayerPrefs::Batch batch;  // the day's mark, the day of the cycle and its gift waiting together
   int count = GetLoginCount0();
   if (count == -1) PlayerPrefs::SetInt(m_LoginCountKey, 0);
   const std::string day = now->ToLocalTime().DayText();
@@ -427,8 +440,23 @@ int DataManage::GetLoginCount() {
   count = count + 1;
   if (count >= 8) count = 1;
   PlayerPrefs::SetInt(m_LoginCountKey, count);
+  PlayerPrefs::SetInt(m_LoginGiftWaitingKey, count);
+  blLoginGiftOffered = true;
   return count;
 }
+
+void DataManage::ClaimLoginGift(int nDay, int nAmount) {
+  PlayerPrefs::Batch batch;  // the gift and the end of its wait, or neither
+  if (nDay == 4)
+    SetPropShuffaCount(nAmount);
+  else if (nDay == 5)
+    SetPropFindCount(nAmount);
+  else if (nDay >= 1 && nDay <= 7)
+    SetCoinCount(nAmount);
+  PlayerPrefs::SetInt(m_LoginGiftWaitingKey, 0);
+}
+
+void DataManage::GiveUpLoginGift() { PlayerPrefs::SetInt(m_LoginGiftWaitingKey, 0); }
 
 // ---- discount offer --------------------------------------------------------------------
 

@@ -72,6 +72,10 @@ class DataManage : public eng::Component {
   static constexpr std::string_view m_BuyDollarCountKey = "buy_dollar_count_key";
   static constexpr std::string_view m_GameSkinKey = "game_skin_key";
   static constexpr std::string_view m_LoginCountKey = "login_count_key";
+  // The day of the cycle whose gift was offered and is neither claimed nor given up yet (0:
+  // none): written with the day that offers it, cleared with the claim, so a game closed or
+  // killed while the gift shows offers the same gift again.
+  static constexpr std::string_view m_LoginGiftWaitingKey = "login_gift_waiting_key";
   static constexpr std::string_view m_OncePlayGameKey = "once_play_game_key";
   static constexpr std::string_view m_RateKey = "rate_key";
   static constexpr std::string_view m_RateShowCountKey = "rate_show_count_key";
@@ -92,6 +96,7 @@ class DataManage : public eng::Component {
   // Developer setting (--debug-levels): every level without a stored state reads as open.
   bool blDebug = false;
   int nInitLevelStarCount = -1;  // state of a level with no stored state; 0 when blDebug
+  bool blLoginGiftOffered = false;  // the waiting daily gift was offered in this run
 
   static DataManage* Instance() { return _instance.Get(); }
   // Made once at start-up, before the first scene: a persistent object "DataManage" holding the
@@ -171,7 +176,16 @@ class DataManage : public eng::Component {
 
   // ---- daily login gift -----------------------------------------------------------------
   int GetLoginCount0() const;  // the stored day of the cycle, no side effects
-  int GetLoginCount();         // 1..7 to reward today, or -1 (once per local day)
+  // 1..7 to reward, or -1. A gift still waiting from an earlier run comes first, once a run,
+  // and the cycle goes on at the next arrival after it is claimed or given up; otherwise the
+  // cycle advances once per local day, and the day's gift is recorded as waiting in the same
+  // commit.
+  int GetLoginCount();
+  int GetLoginGiftWaiting() const;  // the day whose gift waits, or 0
+  // Pays nAmount of day nDay's gift (coins, or a shuffle prop on day 4, a find prop on day 5)
+  // and clears the waiting gift, in one commit.
+  void ClaimLoginGift(int nDay, int nAmount);
+  void GiveUpLoginGift();  // the dialog was closed without claiming: the day's gift is gone
 
   // ---- discount offer -------------------------------------------------------------------
   bool GetShowDiscountStore();  // true on the first call of each UTC day until bought

@@ -218,6 +218,7 @@ TEST_F(RecordTest, DebugLevelsOpenEveryLevelNotPlayedYet) {
 }
 
 // The daily gift counts local calendar days on which the game ran; the first day gives nothing.
+// (Each run claims the gift it is offered, as the dialog does.)
 TEST_F(RecordTest, LoginGiftDaysAcrossAFakeClock) {
   struct Step {
     int advanceHours;
@@ -240,13 +241,82 @@ TEST_F(RecordTest, LoginGiftDaysAcrossAFakeClock) {
   };
   for (const Step& s : steps) {
     clock.Advance(eng::TimeSpan::FromHours(s.advanceHours));
-    Run([&s](DataManage& r) { EXPECT_EQ(r.GetLoginCount(), s.want) << s.why; });
+    Run([&s](DataManage& r) {
+      const int day = r.GetLoginCount();
+      EXPECT_EQ(day, s.want) << s.why;
+      if (day > 0) r.ClaimLoginGift(day, 1);
+    });
   }
   Run([](DataManage& r) {
     EXPECT_EQ(r.GetLoginCount0(), 2);
     EXPECT_EQ(PlayerPrefs::GetInt(eng::Clock::Current().Now().DayText()), 1)
         << "the bare local day is the key";
   });
+}
+
+// A gift offered and neither claimed nor given up (the game was closed or killed while it showed)
+// waits in the record: the next run offers the same day's gift again, even on a later day, and
+// the cycle goes on at the arrival after it is paid. Each Run is one start of the game.
+TEST_F(RecordTest, AnUnclaimedDailyGiftIsOfferedAgainAndTheCycleWaitsForIt) {
+  struct Step {
+    int advanceHours;
+    std::vector<int> arrivals;  // what each arrival at the menu in this run is offered
+    enum { kLeave, kClaim, kGiveUp } end;  // what the player does with the last gift offered
+    int coinsAfter;
+    const char* why;
+  };
+  const Step steps[] = {
+      {0, {-1}, Step::kLeave, 1500, "the very first run"},
+      {24, {1, -1}, Step::kLeave, 1500, "day 1 offered, the game closed with it open"},
+      {1, {1, -1}, Step::kLeave, 1500, "the same day: the same gift again, once a run"},
+      {48, {1}, Step::kClaim, 1550, "two days later: the waiting gift first, paid"},
+      {0, {2}, Step::kGiveUp, 1550, "the next arrival that day: today's, day 2, given up with the close button"},
+      {1, {-1}, Step::kLeave, 1550, "the same day: gone"},
+      {24, {3}, Step::kClaim, 1700, "day 3"},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.why);
+    clock.Advance(eng::TimeSpan::FromHours(s.advanceHours));
+    Run([&s](DataManage& r) {
+      std::vector<int> offered;
+      for (size_t i = 0; i < s.arrivals.size(); ++i) offered.push_back(r.GetLoginCount());
+      EXPECT_EQ(offered, s.arrivals);
+      const int day = offered.front();
+      if (day > 0 && s.end == Step::kClaim) {
+        const uint64_t commits = PlayerPrefs::CommitCount();
+        r.ClaimLoginGift(day, day * 50);
+        EXPECT_EQ(PlayerPrefs::CommitCount(), commits + 1) << "the gift and the end of its wait together";
+      }
+      if (day > 0 && s.end == Step::kGiveUp) r.GiveUpLoginGift();
+      EXPECT_EQ(r.GetCoinCount(), s.coinsAfter);
+    });
+  }
+  Run([](DataManage& r) {
+    EXPECT_EQ(r.GetLoginGiftWaiting(), 0);
+    EXPECT_EQ(r.GetLoginCount0(), 3);
+  });
+}
+
+// The arrival that offers a gift writes it as waiting in the same commit as the day's mark and the
+// cycle's day; a waiting value the record did not write (not the cycle's day) offers nothing.
+TEST_F(RecordTest, TheDayOfferedAndItsWaitingGiftAreOneCommit) {
+  Run([](DataManage& r) { EXPECT_EQ(r.GetLoginCount(), -1); });
+  clock.Advance(eng::TimeSpan::FromHours(24));
+  Run([](DataManage& r) {
+    const uint64_t commits = PlayerPrefs::CommitCount();
+    EXPECT_EQ(r.GetLoginCount(), 1);
+    EXPECT_EQ(PlayerPrefs::CommitCount(), commits + 1);
+    EXPECT_EQ(PlayerPrefs::GetInt("login_gift_waiting_key", 0), 1);
+    EXPECT_EQ(PlayerPrefs::GetInt(eng::Clock::Current().Now().ToLocalTime().DayText(), 0), 1);
+  });
+  for (const int forged : {5, 9, -2}) {
+    SCOPED_TRACE(forged);
+    PlayerPrefs::SetInt("login_gift_waiting_key", forged);
+    Run([](DataManage& r) {
+      EXPECT_EQ(r.GetLoginGiftWaiting(), 0);
+      EXPECT_EQ(r.GetLoginCount(), -1) << "today was counted already";
+    });
+  }
 }
 
 // The discount offer is announced on the first call of each UTC day; its window restarts then.

@@ -16,8 +16,9 @@ constexpr const char* kDlg = "DialogCanvas/dlgDailyBounds";
 
 game::GifDlg* Gift(MenuWorld& w) { return w.FindPath(kDlg)->GetComponent<game::GifDlg>(); }
 
-// A fresh install first run on day 0, then the menu opened once on each later day given, so
-// the record's cycle reaches the day wanted; returns with the gift dialog open on that day.
+// A fresh install first run on day 0, then the menu opened once on each later day given, each
+// day's gift given up with the close button, so the record's cycle reaches the day wanted;
+// returns with the gift dialog open on that day.
 void ReachGiftDay(MenuWorld& w, int day) {
   w.Load();  // the first day ever: nothing to reward
   ASSERT_EQ(w.OpenDialog(), DlgType::NONE);
@@ -25,8 +26,11 @@ void ReachGiftDay(MenuWorld& w, int day) {
     w.clock.AdvanceDays(1);
     w.Load();
     ASSERT_EQ(w.OpenDialog(), DlgType::DAILYBOUNDS) << "day " << d;
+    w.Step(0.3f);
+    if (d == day) break;
+    w.Press(std::string(kDlg) + "/obj/btClose");
+    w.Step(0.4f);
   }
-  w.Step(0.3f);
 }
 
 TEST(DailyGift, ClaimGrantsTheDaysGiftOnceAndDoubledAfterAVideo) {

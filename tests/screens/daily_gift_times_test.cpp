@@ -28,6 +28,10 @@ TEST(DailyGiftCounts, TheWeeksCardsAndTheOpenedGiftReadTimes) {
   for (int d = 1; d <= 3; ++d) {
     w.clock.AdvanceDays(1);
     w.Load();
+    if (d == 3) break;
+    w.Step(0.3f);
+    w.Press(std::string(kDlg) + "/obj/btClose");  // the day's gift given up: the cycle goes on
+    w.Step(0.4f);
   }
   ASSERT_EQ(w.OpenDialog(), game::DlgType::DAILYBOUNDS);
   w.Step(0.3f);

@@ -42,6 +42,10 @@ TEST(GiftBoxLook, TheDialogShowsLaterDaysBiggerAndRicherAndTodaysBoxDressed) {
   for (int d = 1; d <= 2; ++d) {
     w.clock.AdvanceDays(1);
     w.Load();
+    if (d == 2) break;
+    w.Step(0.3f);
+    w.Press(std::string(kObj) + "btClose");  // the day's gift given up: the cycle goes on
+    w.Step(0.4f);
   }
   ASSERT_EQ(w.OpenDialog(), game::DlgType::DAILYBOUNDS);
   w.Step(0.3f);
