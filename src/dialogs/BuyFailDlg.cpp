@@ -2,6 +2,7 @@
 
 #include "dialogs/DialogKit.h"
 #include "engine/core/Log.h"
+#include "engine/store/PlayerPrefs.h"
 
 namespace game {
 
@@ -24,6 +25,13 @@ void ShowBuyFailure(int nCode, BuyFailedByCancelDlg* cancel, BuyFailedByNoConnec
     eng::Log("purchase failed (code " + std::to_string(nCode) + "); this scene has no dialog to say so");
     return;
   }
+  if (nCode != 1) {
+    // A store that cannot keep an order while the game cannot save either charges nothing: the
+    // player hears why, not a word about the connection.
+    const bool unsaved = eng::PlayerPrefs::IsReadOnly() || !eng::PlayerPrefs::Saved();
+    if (eng::Text* line = noConnect->lbInfo1.Get()) line->text = unsaved ? kCannotSaveLine1 : kNoConnectLine1;
+    if (eng::Text* line = noConnect->lbInfo2.Get()) line->text = unsaved ? kCannotSaveLine2 : kNoConnectLine2;
+  }
   if (!dlg->IsActive()) dlg->ShowPop(true, 0, false);
 }
 
@@ -42,8 +50,8 @@ T* Build(GameObject* parent, const char* name, const char* title, const char* li
   MakeTitle(d.panel, title);
   dlg->btClose = CloseButton(d.panel);
   MakeImage(d.panel, "icon", UiArt(picture), {0, 150}, {200, 200});
-  Ink(d.panel, "lbInfo1", line1, {0, -20}, {800, 64}, 42);
-  Ink(d.panel, "lbInfo2", line2, {0, -90}, {800, 64}, 36);
+  dlg->lbInfo1 = Ink(d.panel, "lbInfo1", line1, {0, -20}, {800, 64}, 42);
+  dlg->lbInfo2 = Ink(d.panel, "lbInfo2", line2, {0, -90}, {800, 64}, 36);
   dlg->btContinue = MakeButton(d.panel, "btContinue", "button_green", "Continue", {0, -250}, {380, 150});
   return dlg;
 }
@@ -56,9 +64,8 @@ BuyFailedByCancelDlg* BuildBuyFailedByCancelDlg(GameObject* parent) {
 }
 
 BuyFailedByNoConnectDlg* BuildBuyFailedByNoConnectDlg(GameObject* parent) {
-  return Build<BuyFailedByNoConnectDlg>(parent, "BuyFailedByNoConnectDlg", "Purchase Failed",
-                                        "The store could not be reached.",
-                                        "Check the connection and try again.", "buy_noconnect");
+  return Build<BuyFailedByNoConnectDlg>(parent, "BuyFailedByNoConnectDlg", "Purchase Failed", kNoConnectLine1,
+                                        kNoConnectLine2, "buy_noconnect");
 }
 
 }  // namespace game

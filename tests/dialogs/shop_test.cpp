@@ -296,6 +296,38 @@ TEST(Shop, APurchaseOnALockedRecordTellsThePlayerItIsSafeAndThenSaved) {
   EXPECT_FALSE(endlevel::Shown(notice->objPanel));
 }
 
+TEST(Shop, AFailedPurchaseSaysTheGameCannotSaveWhileItCannotAndTheConnectionOtherwise) {
+  ShopWorld s;
+  game::ShopDlg* shop = s.OpenShop();
+  game::BuyFailedByNoConnectDlg* failed = shop->buyFailedByNoConnectDlg.Get();
+  ASSERT_TRUE(failed);
+  const auto lines = [&] {
+    return endlevel::TextOf(failed->lbInfo1) + " / " + endlevel::TextOf(failed->lbInfo2);
+  };
+  const auto fail = [&] {
+    Press(s.w, shop->btPacks[3]);
+    s.bridge.receiver->BuyCoinsByInvalid("3");
+    s.w.Step(0.4f);
+    EXPECT_TRUE(failed->IsActive());
+    const std::string said = lines();
+    Press(s.w, failed->btContinue);
+    s.w.Step(0.4f);
+    return said;
+  };
+  // Another program holds the record: the write below is refused and waits.
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(eng::PlayerPrefs::FilePath().c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  eng::PlayerPrefs::SetInt("shop_test_probe", 1);
+  ASSERT_FALSE(eng::PlayerPrefs::Saved());
+  EXPECT_EQ(fail(), std::string(game::kCannotSaveLine1) + " / " + game::kCannotSaveLine2);
+  sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  s.w.Step(1);
+  ASSERT_TRUE(eng::PlayerPrefs::Saved());
+  EXPECT_EQ(fail(), std::string(game::kNoConnectLine1) + " / " + game::kNoConnectLine2);
+}
+
 TEST(DiscountOffer, TheBundleIsGrantedOnceByProductSixAndNeverOfferedAgain) {
   ShopWorld s;
   const int coins = s.record().GetCoinCount();
