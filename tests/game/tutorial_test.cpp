@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -157,26 +159,57 @@ eng::Rect TileBox(const game::Board& b, int x, int y) {
   return {c.x - b.tile_width / 2, c.y - b.tile_height / 2, b.tile_width, b.tile_height};
 }
 
-float Gap(const eng::Rect& a, const eng::Rect& b) {
-  const float dx = std::max({0.f, b.x - (a.x + a.w), a.x - (b.x + b.w)});
-  const float dy = std::max({0.f, b.y - (a.y + a.h), a.y - (b.y + b.h)});
-  return std::max(dx, dy);
+// Where the tile at (x, y) is drawn: its two faces' box. Shorter than the row pitch, so a hand
+// placed by the cell's box stops short of the tile.
+eng::Rect DrawnTile(const GameWorld& w, int x, int y) {
+  eng::GameObject* tile = w.TileObjectAt(x, y);
+  EXPECT_TRUE(tile) << x << "," << y;
+  float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+  for (const char* face : {"FrontSprite", "BackSprite"})
+    if (const eng::GameObject* go = tile ? tile->Find(face) : nullptr)
+      if (const auto* r = go->GetComponent<eng::SpriteRenderer>()) {
+        const eng::Rect b = r->bounds();
+        if (b.w <= 0 || b.h <= 0) continue;
+        x0 = std::min(x0, b.x), x1 = std::max(x1, b.x + b.w);
+        y0 = std::min(y0, b.y), y1 = std::max(y1, b.y + b.h);
+      }
+  return x1 > x0 ? eng::Rect{x0, y0, x1 - x0, y1 - y0} : TileBox(*w.board(), x, y);
 }
 
-// Over one whole bob (rise and fall), the hand's box never overlaps the tile at (x, y), and at
-// its closest it touches the tile's edge.
+// The fingertip, where the picture is drawn: Sprites/UI/hand.png points up with the tip of its
+// finger at column 46 of its 128, on its first drawn row, 4; turned half round when it points down.
+eng::Vec2 Fingertip(const game::Board& b) {
+  const eng::Rect box = HandBox(b);
+  const bool down = b.objHand->GetComponent<game::Hand>()->PointsDown();
+  const float across = 46.f / 128 * box.w, in = 4.f / 128 * box.h;
+  return down ? eng::Vec2{box.x + box.w - across, box.y + in} : eng::Vec2{box.x + across, box.y + box.h - in};
+}
+
+// How far the fingertip is outside the drawn tile towards the side it comes from: negative when
+// it reaches into the tile.
+float TipGap(const game::Board& b, const eng::Rect& tile) {
+  const eng::Vec2 tip = Fingertip(b);
+  return b.objHand->GetComponent<game::Hand>()->PointsDown() ? tip.y - (tile.y + tile.h) : tile.y - tip.y;
+}
+
+// Over one whole bob (rise and fall) the fingertip never reaches into the tile drawn at (x, y),
+// at its closest it meets the tile's edge, and it stays over the tile's middle; the picture's box
+// overlaps the tile by no more than the clear rows above the fingertip.
 void ExpectHandBesideTile(GameWorld& w, int x, int y) {
   const game::Board& b = *w.board();
-  const eng::Rect tile = TileBox(b, x, y);
+  const eng::Rect tile = DrawnTile(w, x, y);
   float closest = 1e9f;
   for (int i = 0; i < 73; ++i) {
     const eng::Rect hand = HandBox(b);
     ASSERT_GT(hand.w, 0);
-    EXPECT_FALSE(Overlap(hand, tile, 0.005f)) << "cell " << x << "," << y << " frame " << i;
-    closest = std::min(closest, Gap(hand, tile));
+    const float gap = TipGap(b, tile);
+    EXPECT_GT(gap, -0.005f) << "cell " << x << "," << y << " frame " << i;
+    EXPECT_FALSE(Overlap(hand, tile, 4.f / 128 * hand.h + 0.005f)) << "cell " << x << "," << y << " frame " << i;
+    EXPECT_NEAR(Fingertip(b).x, tile.x + tile.w / 2, tile.w * 0.1f) << "cell " << x << "," << y << " frame " << i;
+    closest = std::min(closest, gap);
     w.Frame();
   }
-  EXPECT_LT(closest, 0.03f) << "the fingertip reaches the edge of " << x << "," << y;
+  EXPECT_LT(closest, 0.01f) << "the fingertip reaches the edge of " << x << "," << y;
 }
 
 }  // namespace
@@ -213,12 +246,58 @@ TEST(Tutorial, TheHandPointsDownFromAboveWhenTheCellBelowIsTaken) {
   const game::Hand* hand = b.objHand->GetComponent<game::Hand>();
   // Step 0 is (5, 7) with (5, 6) free below; step 2 is (4, 6) with the tile (4, 5) below.
   EXPECT_FALSE(hand->PointsDown());
-  EXPECT_LT(HandBox(b).y + HandBox(b).h, TileBox(b, 5, 7).y + 1e-4f);
+  EXPECT_LT(Fingertip(b).y, DrawnTile(w, 5, 7).y + 1e-4f);
   w.Tap(5, 7);
   w.Tap(6, 7);
   w.Step(1.25f);
   EXPECT_TRUE(hand->PointsDown());
-  EXPECT_GT(HandBox(b).y, TileBox(b, 4, 6).y + TileBox(b, 4, 6).h - 1e-4f);
+  EXPECT_GT(Fingertip(b).y, DrawnTile(w, 4, 6).y + DrawnTile(w, 4, 6).h - 1e-4f);
+}
+
+TEST(Tutorial, OnTheShippedFirstLevelTheFingertipMeetsEachGuidedTileInEverySkinAndWindow) {
+  // The level as packaged, measured in canvas units (what the player sees), in each skin and in
+  // the phone-shaped windows: the camera zooms the small board in, so a world-unit slip shows big.
+  std::ifstream in(std::string(TILELINK_SOURCE_DIR) + "/Resources/LevelData/section.json");
+  std::stringstream file;
+  file << in.rdbuf();
+  struct Case {
+    int skin, w, h;
+  };
+  for (const Case c : {Case{0, 540, 960}, Case{1, 540, 960}, Case{0, 540, 1170}, Case{1, 1080, 1920}}) {
+    const std::string where = "skin " + std::to_string(c.skin) + " " + std::to_string(c.w) + "x" + std::to_string(c.h);
+    SCOPED_TRACE(where);
+    GameWorld w = GameWorld::WithLevel(file.str(), {.chapter = 0, .level = 1, .seed = 3, .start = false});
+    eng::PlayerPrefs::SetInt("game_skin_key", c.skin);
+    w.renderer().SetWindowSize(c.w, c.h);
+    eng::SceneManager::LoadScene(game::kGameSceneName);
+    w.Frame(3);
+    w.PlayUntilStarted();
+    const game::Board& b = *w.board();
+    ASSERT_TRUE(b.blTutorial);
+    const eng::Camera* cam = eng::Camera::main();
+    auto canvasY = [&](float y) { return eng::Canvas::WorldToCanvasPoint(*cam, {0, y, 0}).y; };
+    auto canvasX = [&](float x) { return eng::Canvas::WorldToCanvasPoint(*cam, {x, 0, 0}).x; };
+    for (int step = 0; step < 6; ++step) {
+      const int x = b.TutorialIndex[step][0], y = b.TutorialIndex[step][1];
+      const eng::Rect tile = DrawnTile(w, x, y);
+      const bool down = b.objHand->GetComponent<game::Hand>()->PointsDown();
+      const float edge = canvasY(down ? tile.y + tile.h : tile.y);
+      float nearest = 1e9f, farthest = 0;
+      for (int i = 0; i < 73; ++i) {  // one rise and one fall
+        const eng::Vec2 tip = Fingertip(b);
+        const float gap = down ? canvasY(tip.y) - edge : edge - canvasY(tip.y);
+        EXPECT_GT(gap, -1.f) << "step " << step << " frame " << i << ": the fingertip over the tile";
+        EXPECT_NEAR(canvasX(tip.x), canvasX(tile.x + tile.w / 2), 20.f) << "step " << step << " frame " << i;
+        nearest = std::min(nearest, gap);
+        farthest = std::max(farthest, gap);
+        w.Frame();
+      }
+      EXPECT_LT(nearest, 3.f) << "step " << step << ": the fingertip meets the tile's edge";
+      EXPECT_LT(farthest, canvasY(game::Hand::kRise) - canvasY(0) + 3.f) << "step " << step << ": no more than the bob away";
+      w.Tap(x, y);
+      if (step % 2 == 1) w.Step(1.25f);
+    }
+  }
 }
 
 TEST(Tutorial, TheRuleLineShowsAboveTheBoardOnTheGuidedLevelOnly) {
@@ -258,3 +337,4 @@ TEST(Tutorial, TheRuleLineShowsAboveTheBoardOnTheGuidedLevelOnly) {
   eng::GameObject* line = eng::GameObject::FindByName("objTutorialRule");
   EXPECT_TRUE(!line || !line->activeInHierarchy()) << "not on other levels";
 }
+
