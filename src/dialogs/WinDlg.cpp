@@ -1,5 +1,6 @@
 #include "dialogs/WinDlg.h"
 
+#include <cmath>
 #include <string>
 
 #include "board/Board.h"
@@ -9,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/store/PlayerPrefs.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tweens.h"
 #include "hud/GameUI.h"
@@ -26,6 +28,35 @@ using eng::Tweens::Scale;
 
 constexpr std::array<eAudioType, 3> kStarSound = {eAudioType::SOUND_STAR1, eAudioType::SOUND_STAR2,
                                                   eAudioType::SOUND_STAR3};
+
+// Keeps the words "Gift: (coin) ×20 coins" centred on the panel as one line: the coin stands
+// between the two texts, so the line shifts by half the difference of their widths. The coin
+// itself rises and settles in the line's own units, so its rise is untouched.
+class GiftLine : public eng::Component {
+ public:
+  eng::Ref<eng::Text> said, count;
+  eng::Ref<TimesFace> face;
+  void LateUpdate() override {
+    eng::Text* left = said.Get();
+    eng::Text* right = face ? face->face.Get() : count.Get();
+    if (!left || !right) return;
+    // The count's words as they will be drawn this frame, whichever of the two updates first.
+    if (const TimesFace* f = face.Get()) {
+      std::string shown = f->Shown();
+      if (right->text != shown) right->text = std::move(shown);
+    }
+    const eng::RectTransform* l = left->rectTransform();
+    const eng::RectTransform* r = count ? count->rectTransform() : nullptr;
+    if (!l || !r) return;
+    // "Gift:" ends at its box's right edge, the count starts at its box's left edge.
+    const float from = l->anchoredPosition.x + l->sizeDelta.x / 2 - left->preferredWidth();
+    const float to = r->anchoredPosition.x - r->sizeDelta.x / 2 + (right->text.empty() ? 0 : right->preferredWidth());
+    eng::Transform& t = transform();
+    const eng::Vec3 at = t.localPosition();
+    const float x = -(from + to) / 2;
+    if (std::abs(at.x - x) > 0.01f) t.SetLocalPosition({x, at.y, at.z});
+  }
+};
 
 void SetIdle(const eng::Ref<eng::Button>& bt, bool on) {
   if (eng::Button* b = bt.Get())
@@ -363,7 +394,9 @@ WinDlg* BuildWinDlg(GameObject* parent) {
   Place(gift, {0, -190}, {0, 0});
   eng::SkeletonAnimation* box = MakeGiftBox(gift, "objGifSpin", {0, 0}, 190);
   dlg->objGifSpin = box;
-  GameObject* icon = GameObject::Create("objIcon", gift);
+  GameObject* line = GameObject::Create("objGiftLine", gift);
+  Place(line, {0, 0}, {0, 0});
+  GameObject* icon = GameObject::Create("objIcon", line);
   Place(icon, {0, WinDlg::kIconRestY}, {96, 96});
   icon->AddComponent<eng::Image>(UiArt("coin"))->raycastTarget = false;
   // Read as "Gift: (coin) ×20 coins" once the box has opened.
@@ -374,6 +407,10 @@ WinDlg* BuildWinDlg(GameObject* parent) {
   coins->horizontalOverflow = eng::Text::HorizontalOverflow::Overflow;
   ShowTimes(coins, " coins");
   dlg->txtRewardCoinCount = coins;
+  auto* centred = line->AddComponent<GiftLine>();
+  centred->said = said;
+  centred->count = coins;
+  centred->face = coins->gameObject()->GetComponent<TimesFace>();
   icon->SetActive(false);
   dlg->objIcon = icon;
 

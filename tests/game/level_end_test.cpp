@@ -541,6 +541,40 @@ TEST(WinDlg, ItsFiguresStandApartTopToBottom) {
   }
 }
 
+// The gift's line "Gift: (coin) ×20 coins" is centred on the panel as a whole, the coin between
+// the two texts, on a first win and once the gift is doubled.
+TEST(WinDlg, TheGiftLineIsCentredOnThePanel) {
+  GameWorld w = GameWorld::WithRecord(OnePair(), {.level = 4});
+  endlevel::PluginGuard bridge;
+  game::WinDlg* win = Win(w, 3);
+  w.Step(2);
+  ASSERT_TRUE(Shown(win->objIcon)) << "the gift has opened";
+  const auto box = [](eng::GameObject* go) {
+    eng::Vec2 c[4];
+    eng::RectTransform::Of(go)->GetCanvasCorners(c);
+    return eng::Rect{c[0].x, c[0].y, c[2].x - c[0].x, c[2].y - c[0].y};
+  };
+  const auto expectCentred = [&](const char* when) {
+    eng::Text* said = win->objIcon->Find("lbGift")->GetComponent<eng::Text>();
+    eng::Text* count = win->txtRewardCoinCount->gameObject()->Find("times")->GetComponent<eng::Text>();
+    ASSERT_FALSE(count->text.empty()) << when;
+    // "Gift:" is drawn against its box's right edge, the count against its box's left edge.
+    const float saidRight = box(said->gameObject()).x + box(said->gameObject()).w;
+    const float from = saidRight - said->preferredWidth();
+    const float countLeft = box(count->gameObject()).x;
+    const float to = countLeft + count->preferredWidth();
+    const eng::Rect panel = box(win->gameObject()->Find("obj"));
+    EXPECT_NEAR((from + to) / 2, panel.x + panel.w / 2, 6.f) << when << ": " << count->text;
+    const eng::Rect coin = box(win->objIcon.Get());
+    EXPECT_LE(saidRight, coin.x + 1) << when;
+    EXPECT_GE(countLeft, coin.x + coin.w - 1) << when;
+  };
+  expectCentred("opened");
+  win->txtRewardCoinCount->text = "*" + std::to_string(2 * win->PaidCoins());  // as the doubling writes it
+  w.Frame();
+  expectCentred("doubled");
+}
+
 // The continue offer says what each button gives and costs, and the clock gains just that; the
 // balance reads as what the player holds, not as a second price.
 TEST(Continue, TheOfferPromisesTheSecondsTheClockGainsAndLabelsTheBalance) {
