@@ -213,9 +213,11 @@ const eng::Color kRankHeadingBand{0.93f, 0.8f, 0.6f, 1};
 void PluginOverlay::BuildRanks(GameObject* root) {
   GameObject* layer = MakeLayer(root, "Ranks", {0, 0, 0, 0.62f});
   objRanks = layer;
-  Image* panel = MakePanel(layer, "obj", "panel", {960, 1640}, {0, 0});
+  // Low enough that the ribbon on its top edge stays under the lives and coins header of the
+  // screen beneath (the canvas's top 155 units), with the close button still clear of the bottom.
+  Image* panel = MakePanel(layer, "obj", "panel", {960, 1600}, {0, -70});
   GameObject* p = panel->gameObject();
-  MakeRibbon(p, "Leaderboard", 800);
+  MakeRibbon(p, "Leaderboard", 780);
   txtRanksTotal = MakeLabel(p, "txtTotal", "", 52, {0, 665}, {840, 80}, kRankInk, true);
 
   constexpr float kTop = 560, kRowHeight = 92, kRowWidth = 840;

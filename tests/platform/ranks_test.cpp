@@ -14,7 +14,11 @@
 #include "engine/input/InputSystem.h"
 #include "engine/res/Resources.h"
 #include "engine/scene/Template.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Widgets.h"
+#include "engine/render/RenderSystem.h"
+#include "hud/LifeAndCoin.h"
 #include "platform/DesktopPlugin.h"
 #include "platform/PluginOverlay.h"
 #include "player/DataManage.h"
@@ -177,4 +181,36 @@ TEST_F(RanksTest, ReportedResultsAreKeptAsTheLastTwentyAndTheBestOfThemLeadTheBo
   ASSERT_GE(lines.size(), want.size());
   for (size_t i = 0; i + 1 < want.size(); ++i) EXPECT_EQ(lines[i], want[i]) << "line " << i;
   EXPECT_EQ(lines[want.size() - 1].substr(0, 10), "Chapter 1|");
+}
+
+// The board stands below the menus' lives and coins header (dimmed behind it), its ribbon
+// included, and keeps its close button on the screen, in a phone's, a tall phone's and a wide
+// window.
+TEST_F(RanksTest, TheBoardKeepsBelowTheLivesAndCoinsHeaderInEveryWindowShape) {
+  struct Window {
+    int w, h;
+  };
+  eng::Canvas* menu = eng::ui::CreateCanvas("Menu", 0);
+  game::LifeAndCoin* header = game::BuildLifeAndCoin(menu->gameObject());
+  ASSERT_TRUE(header);
+  world.Frame();
+  OrvanAdSDK::onRank();
+  ASSERT_TRUE(overlay() && overlay()->RanksShown());
+  auto box = [](eng::GameObject* go) {  // bottom and top in the canvas, y up
+    eng::Vec2 c[4];
+    eng::RectTransform::Of(go)->GetCanvasCorners(c);
+    return std::pair<float, float>{std::min(c[0].y, c[2].y), std::max(c[0].y, c[2].y)};
+  };
+  for (const Window win : {Window{540, 960}, Window{540, 1170}, Window{1280, 720}}) {
+    rec.SetWindowSize(win.w, win.h);
+    world.Frame();
+    const std::string where = std::to_string(win.w) + "x" + std::to_string(win.h);
+    eng::GameObject* panel = overlay()->objRanks->Find("obj");
+    ASSERT_TRUE(panel);
+    const float headerBottom = box(header->gameObject()).first;
+    EXPECT_LT(box(panel->Find("ribbon")).second, headerBottom) << where << ": the ribbon under the header";
+    EXPECT_LT(box(panel).second, headerBottom) << where;
+    EXPECT_GT(box(overlay()->btRanksClose->gameObject()).first, 0.f) << where << ": the close button on the screen";
+    EXPECT_GT(eng::RenderSystem::Viewport().CanvasSize().y, 1900.f) << where;
+  }
 }
