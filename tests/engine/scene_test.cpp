@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -224,6 +226,41 @@ TEST_F(SceneTest, ComponentsMadeOrDestroyedDuringUpdateAreSafe) {
 // whatever order they were switched in; one switched on during the pass by a component before
 // it still updates in that pass, one switched off is skipped; one that never started while
 // inactive starts once its object is activated, also by a move under an active parent.
+// A component that switches itself off (or destroys its object) in its Update does not take
+// the next component's Update of that frame with it; a component with only a LateUpdate still
+// gets it every frame.
+TEST_F(SceneTest, AComponentLeavingDuringItsUpdateLeavesTheNextOneItsTurn) {
+  struct Quitter : Probe {
+    bool destroy = false;
+    void Update() override {
+      Probe::Update();
+      if (destroy)
+        Destroy(gameObject());
+      else
+        SetEnabled(false);
+    }
+  };
+  struct Late : Component {
+    void LateUpdate() override { Probe::Note("late.LateUpdate"); }
+  };
+  for (const bool destroy : {false, true}) {
+    SCOPED_TRACE(destroy ? "destroyed" : "switched off");
+    events.clear();
+    auto* first = GameObject::Create("first")->AddComponent<Quitter>();
+    first->tag = "first";
+    first->destroy = destroy;
+    GameObject::Create("next")->AddComponent<Probe>()->tag = "next";
+    GameObject::Create("late")->AddComponent<Late>();
+    world.Frame(2);  // the first frame starts all three and the quitter leaves in its Update
+    EXPECT_EQ(std::count(events.begin(), events.end(), "first.Update"), 1);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "next.Update"), 2);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "late.LateUpdate"), 2);
+    for (const char* name : {"first", "next", "late"})
+      if (GameObject* go = GameObject::FindByName(name)) Destroy(go);
+    world.Frame();
+  }
+}
+
 TEST_F(SceneTest, UpdateFollowsCreationOrderThroughEnablingAndMoves) {
   struct Switcher : Probe {
     Component* target = nullptr;

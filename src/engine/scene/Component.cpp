@@ -16,6 +16,9 @@ void Component::SetEnabled(bool on) {
   Lifecycle::Current().EnabledChanged(this);
 }
 
+void Component::Update() { Lifecycle::Current().DropDefaultPass(this, false); }
+void Component::LateUpdate() { Lifecycle::Current().DropDefaultPass(this, true); }
+
 bool Component::isActiveAndEnabled() const {
   return enabled_ && awoken_ && !destroyRequested_ && gameObject_->activeInHierarchy();
 }

@@ -29,8 +29,9 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // The defaults do nothing, and the first call of one tells the engine not to call it again.
+  virtual void Update();
+  virtual void LateUpdate();
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
 
@@ -69,7 +70,9 @@ class Component : public Object {
   bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
   bool destroyRequested_ = false;
   bool queuedStart_ = false;  // waits in the lifecycle's list of components to start
-  bool running_ = false;      // in the lifecycle's list of components to update
+  bool running_ = false;      // in the lifecycle's lists of components to update
+  bool noUpdate_ = false;     // its Update is the empty default: left out of the Update pass
+  bool noLateUpdate_ = false;  // likewise its LateUpdate
   uint64_t order_ = 0;        // creation order, which Update follows
   std::vector<std::pair<std::string, MessageMethod>> messages_;
 };

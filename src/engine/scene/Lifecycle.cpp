@@ -97,22 +97,41 @@ void Lifecycle::QueueStart(Component* c) {
 void Lifecycle::AddRunning(Component* c) {
   if (c->running_) return;
   c->running_ = true;
-  const auto at = std::lower_bound(running_.begin(), running_.end(), c->order_,
-                                   [](const RunningEntry& e, uint64_t order) { return e.order < order; });
-  const auto index = static_cast<size_t>(at - running_.begin());
-  running_.insert(at, {c->order_, c->Id()});
-  if (walking_ && index <= cursor_) ++cursor_;
+  if (!c->noUpdate_) Insert(updating_, c);
+  if (!c->noLateUpdate_) Insert(lateUpdating_, c);
 }
 
 void Lifecycle::RemoveRunning(Component* c) {
   if (!c->running_) return;
   c->running_ = false;
-  const auto at = std::lower_bound(running_.begin(), running_.end(), c->order_,
+  Erase(updating_, c);
+  Erase(lateUpdating_, c);
+}
+
+void Lifecycle::DropDefaultPass(Component* c, bool late) {
+  bool& dropped = late ? c->noLateUpdate_ : c->noUpdate_;
+  if (dropped) return;
+  dropped = true;
+  Erase(late ? lateUpdating_ : updating_, c);
+}
+
+void Lifecycle::Insert(std::vector<RunningEntry>& list, Component* c) {
+  const auto at = std::lower_bound(list.begin(), list.end(), c->order_,
                                    [](const RunningEntry& e, uint64_t order) { return e.order < order; });
-  if (at == running_.end() || at->order != c->order_) return;
-  const auto index = static_cast<size_t>(at - running_.begin());
-  running_.erase(at);
-  if (walking_ && index < cursor_) --cursor_;
+  const auto index = static_cast<size_t>(at - list.begin());
+  list.insert(at, {c->order_, c->Id()});
+  if (walking_ == &list && index <= cursor_) ++cursor_;
+}
+
+void Lifecycle::Erase(std::vector<RunningEntry>& list, Component* c) {
+  const auto at = std::lower_bound(list.begin(), list.end(), c->order_,
+                                   [](const RunningEntry& e, uint64_t order) { return e.order < order; });
+  if (at == list.end() || at->order != c->order_) return;
+  const auto index = static_cast<size_t>(at - list.begin());
+  list.erase(at);
+  // The entry being updated going (it switched itself off) leaves the next one at the cursor:
+  // step back so the pass still reaches it (unsigned, so 0 wraps and the pass's step returns it).
+  if (walking_ == &list && index <= cursor_) --cursor_;
 }
 
 void Lifecycle::ActiveChanged(GameObject* go, bool nowActive) {
@@ -168,16 +187,17 @@ void Lifecycle::RunStarts() {
 
 void Lifecycle::RunPass(bool late) {
   // Components made during the pass have not started, so they wait for the next frame.
-  walking_ = true;
-  for (cursor_ = 0; cursor_ < running_.size(); ++cursor_) {
-    auto* c = static_cast<Component*>(Object::Find(running_[cursor_].id));
+  std::vector<RunningEntry>& list = late ? lateUpdating_ : updating_;
+  walking_ = &list;
+  for (cursor_ = 0; cursor_ < list.size(); ++cursor_) {
+    auto* c = static_cast<Component*>(Object::Find(list[cursor_].id));
     if (!c || !c->isActiveAndEnabled()) continue;
     if (late)
       c->LateUpdate();
     else
       c->Update();
   }
-  walking_ = false;
+  walking_ = nullptr;
 }
 
 void Lifecycle::RunUpdates() { RunPass(false); }
@@ -273,7 +293,8 @@ void Lifecycle::RunDestroys() {
     auto dead = [](ObjectId id) { return !Object::Alive(id); };
     std::erase_if(all_, dead);
     std::erase_if(unstarted_, dead);
-    std::erase_if(running_, [](const RunningEntry& e) { return !Object::Alive(e.id); });
+    std::erase_if(updating_, [](const RunningEntry& e) { return !Object::Alive(e.id); });
+    std::erase_if(lateUpdating_, [](const RunningEntry& e) { return !Object::Alive(e.id); });
   }
 }
 
@@ -313,7 +334,8 @@ void Lifecycle::DestroyEverything() {
   destroys_.clear();
   all_.clear();
   unstarted_.clear();
-  running_.clear();
+  updating_.clear();
+  lateUpdating_.clear();
   pendingAwake_.clear();
 }
 

@@ -33,6 +33,8 @@ class Lifecycle {
   void RunUpdates();
   void RunLateUpdates();
   void RunDestroys();  // due requests, then a pending scene load
+  // A component whose Update (late: LateUpdate) is the empty default leaves that pass for good.
+  void DropDefaultPass(Component* c, bool late);
 
   Scene* BuildingScene() const { return building_; }
   Scene* ActiveScene() const { return active_.get(); }
@@ -69,15 +71,19 @@ class Lifecycle {
   // inactive leaves the list and joins it again when it is enabled.
   std::vector<ObjectId> unstarted_;
   // The started components that are active and enabled, in creation order: the only ones
-  // Update and LateUpdate visit. While a pass walks it, `cursor_` is the entry being updated,
-  // kept on it when entries come and go before it.
+  // Update and LateUpdate visit, each pass its own list, which leaves out the components whose
+  // method for it is the empty default (most renderers, colliders and layout parts). While a
+  // pass walks its list, `cursor_` is the entry being updated, kept on it when entries come and
+  // go before it, and the one after it next when the entry itself goes.
   struct RunningEntry {
     uint64_t order;
     ObjectId id;
   };
-  std::vector<RunningEntry> running_;
+  std::vector<RunningEntry> updating_, lateUpdating_;
+  std::vector<RunningEntry>* walking_ = nullptr;
   size_t cursor_ = 0;
-  bool walking_ = false;
+  void Insert(std::vector<RunningEntry>& list, Component* c);
+  void Erase(std::vector<RunningEntry>& list, Component* c);
   uint64_t nextOrder_ = 0;
   std::vector<ObjectId> starting_;   // the batch RunStarts walks (kept, so a frame allocates nothing)
   std::vector<ObjectId> scratch_;
