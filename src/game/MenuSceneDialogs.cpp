@@ -73,17 +73,23 @@ void BuildDailyGift(GameObject* canvas, DlgManage* registry, MenuSceneUI* menu) 
   back2->type = eng::Image::Type::Sliced;
   back2->border = {48, 48, 48, 48};
   MakeRibbon(obj2, "title", "Your Gift", {0, 600}, 760);
+  // The box first, so the prop rising out of it and its count draw over the box's glow.
+  GameObject* box = MakeGiftBox(obj2, "objGifBox", {0, -40}, 340)->gameObject();
+  box->SetActive(false);
+  dlg->objGifBox = box;
   eng::Image* icon = MakeImage(obj2, "icon", icons[0], {0, 200}, {240, 240});
-  dlgkit::ShowTimes(MakeText(icon->gameObject(), "txtCount", "", {0, -165}, {320, 90}, 70));
+  // White on the pale glow: a thick dark outline and a drop shadow keep it readable.
+  eng::Text* count = MakeText(icon->gameObject(), "txtCount", "", {0, -165}, {320, 90}, 70);
+  count->outlineWidth = 6;
+  count->shadowOffset = {0, -6};
+  count->shadowColor = {0.2f, 0.08f, 0.02f, 0.6f};
+  dlgkit::ShowTimes(count);
   dlg->btClaim = MakeButton(obj2, "btClaim", "button_green", "Claim", {-220, -430}, {400, 170});
   dlg->btVideo = MakeButton(obj2, "btVideo", "button_orange", "Double", {220, -430}, {400, 170});
   obj2->SetActive(false);
 
   // The animated gift box ("idle", "open", "open_idle"): a small one idles in today's slot.
   dlg->tmplGifBox = [](GameObject* parent) { return MakeGiftBox(parent, "objGifBox", {0, 0}, 150)->gameObject(); };
-  GameObject* box = MakeGiftBox(obj2, "objGifBox", {0, -40}, 340)->gameObject();
-  box->SetActive(false);
-  dlg->objGifBox = box;
   dlg->objOpenGif = {"objOpenGif", [](GameObject& go) {
                        Place(&go, {0, 0}, {10, 10});
                        auto* p = go.AddComponent<eng::ParticleBurst>();

@@ -157,6 +157,9 @@ class MenuWorld : public eng::TestWorld {
     return go && go->activeInHierarchy();
   }
 
+  // What the last frame drew, in drawing order.
+  const eng::RecordingRenderer& renderer() const { return renderer_; }
+
   eng::ManualClock clock;
   std::shared_ptr<RecordingPlugin> plugin;
 

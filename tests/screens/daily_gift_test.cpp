@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "MenuWorld.h"
 #include "dialogs/DailyGiftDlg.h"
+#include "engine/ui/Image.h"
 
 namespace {
 
@@ -70,6 +72,35 @@ TEST(DailyGift, ClaimGrantsTheDaysGiftOnceAndDoubledAfterAVideo) {
     EXPECT_EQ(w.record()->GetPropShuffaCount() - shuffle, c.shuffle) << c.day;
     EXPECT_EQ(w.record()->GetPropFindCount() - find, c.find) << c.day;
   }
+}
+
+TEST(DailyGift, TheOpenedGiftsCountDrawsOverTheBoxAndItsGlow) {
+  // The count is white on the box's pale glow: drawn under the glow it washes out.
+  MenuWorld w;
+  ReachGiftDay(w, 4);
+  w.Press(std::string(kDlg) + "/obj/btGetGif");
+  w.Step(1.5f);
+  ASSERT_TRUE(w.Shown(std::string(kDlg) + "/obj2/icon"));
+  eng::GameObject* face = w.FindPath(std::string(kDlg) + "/obj2/icon/txtCount/times");
+  ASSERT_TRUE(face);
+  const eng::DrawItem* count = w.renderer().FindBySource(face->GetComponent<eng::Text>()->Id());
+  ASSERT_TRUE(count) << "the count is drawn";
+  EXPECT_NE(face->GetComponent<eng::Text>()->text, "");
+  std::vector<eng::GameObject*> todo{w.FindPath(std::string(kDlg) + "/obj2/objGifBox")};
+  ASSERT_TRUE(todo[0] && todo[0]->activeInHierarchy());
+  const eng::DrawItem* items = w.renderer().Last().items.data();  // in drawing order
+  int boxParts = 0;
+  while (!todo.empty()) {
+    eng::GameObject* go = todo.back();
+    todo.pop_back();
+    for (const auto& child : go->children()) todo.push_back(child.get());
+    const auto* image = go->GetComponent<eng::Image>();
+    const eng::DrawItem* part = image ? w.renderer().FindBySource(image->Id()) : nullptr;
+    if (!part) continue;
+    ++boxParts;
+    EXPECT_LT(part - items, count - items) << go->name << " drawn over the count";
+  }
+  EXPECT_GT(boxParts, 0) << "the box is drawn";
 }
 
 TEST(DailyGift, OnDayThreeEarlierDaysShowTheirGiftsAndLaterDaysClosedBoxes) {
