@@ -12,6 +12,8 @@
 namespace game {
 namespace {
 
+constexpr float kUnlimitedTimeMaxSize = 44;  // as "Full" and the day count
+
 eng::Text* ChildText(const eng::Ref<eng::Button>& bt, const char* name) {
   return bt ? dlgkit::FindText(bt->gameObject(), name) : nullptr;
 }
@@ -69,7 +71,10 @@ void LifeAndCoin::UpdateLife() {
       Shown(txtTime, true);
       Shown(txtLifeCount, true);
       dlgkit::SetText(txtLifeCount, std::to_string(n));
-      if (eng::Text* t = txtTime.Get()) t->fontSize = 32;
+      if (eng::Text* t = txtTime.Get()) {
+        t->fontSize = 32;
+        t->bestFit = false;
+      }
       blUpdateTime = true;
     } else {
       Shown(transFullLife, true);
@@ -89,7 +94,14 @@ void LifeAndCoin::UpdateLife() {
     blUpdateTime = false;
   } else if (u < 86400) {
     Shown(txtTime, true);
-    if (eng::Text* t = txtTime.Get()) t->fontSize = 25;
+    if (eng::Text* t = txtTime.Get()) {
+      // The longer h:m:s form: 25 at the least, grown to fill its box up to the size of "Full"
+      // and of the day count shown in its place, so it reads at a glance.
+      t->fontSize = 25;
+      t->bestFit = true;
+      t->minSize = 25;
+      t->maxSize = kUnlimitedTimeMaxSize;
+    }
     blUpdateTime = true;
   } else {
     Shown(txtDay, true);

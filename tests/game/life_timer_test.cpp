@@ -18,6 +18,7 @@
 #include "engine/res/Resources.h"
 #include "engine/scene/Template.h"
 #include "engine/store/PlayerPrefs.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
 #include "hud/LifeAndCoin.h"
 #include "platform/AdjustTokens.h"
@@ -175,6 +176,40 @@ TEST(Lives, TheDaysTurnIntoATimerUnderADay) {
   w.Frame(20);
   EXPECT_TRUE(Shown(w.header->txtTime));
   EXPECT_EQ(TextOf(w.header->txtTime), "23:59:59");
+}
+
+// The running h:m:s timer of an unlimited period reads at a glance: drawn near the size of the
+// day count it replaces under a day, its widest form still inside the lives button, beside the
+// heart; the lives' own "15:00" keeps its size.
+TEST(Lives, TheUnlimitedTimerIsDrawnLargeAndFitsTheButton) {
+  const auto box = [](eng::GameObject* go) {
+    eng::Vec2 c[4];
+    eng::RectTransform::Of(go)->GetCanvasCorners(c);
+    return eng::Rect{c[0].x, c[0].y, c[2].x - c[0].x, c[2].y - c[0].y};
+  };
+  for (const int hours : {2, 23}) {
+    LivesWorld w(2);
+    w.record().SetFullLifeEndDate(hours);
+    w.header->UpdateLife();
+    w.Frame(20);
+    eng::Text* time = w.header->txtTime.Get();
+    ASSERT_TRUE(Shown(w.header->txtTime)) << hours;
+    EXPECT_EQ(TextOf(w.header->txtTime).size(), 8u) << hours << ": h:m:s";
+    const float day = w.header->txtDay->fontSize;
+    EXPECT_GE(time->usedFontSize(), 0.8f * day) << hours << " h: " << TextOf(w.header->txtTime);
+    const eng::Rect words = box(time->gameObject());
+    EXPECT_LE(time->preferredWidth(), words.w + 0.5f) << hours << ": the words fit their box";
+    const eng::Rect button = box(w.header->btLife->gameObject());
+    const float left = words.x + (words.w - time->preferredWidth()) / 2;
+    EXPECT_GE(left, box(w.header->transFullIcon.Get()).x + box(w.header->transFullIcon.Get()).w - 4)
+        << hours << ": clear of the heart";
+    EXPECT_LE(left + time->preferredWidth(), button.x + button.w) << hours << ": inside the button";
+  }
+  LivesWorld w(2);
+  w.header->UpdateLife();
+  w.Frame();
+  EXPECT_EQ(TextOf(w.header->txtTime), "15:00");
+  EXPECT_FLOAT_EQ(w.header->txtTime->usedFontSize(), 32) << "the wait for a life is drawn as before";
 }
 
 // An unlimited period that ends with the header and the lives dialog on screen takes the
