@@ -151,8 +151,12 @@ GameHud BuildGameHud(GameObject* canvas) {
   ui->txtCanClearBlock = AddText(uiGo, "txtCanClearBlock", {0, 1}, {190, -175}, {220, 56}, 42, A::MiddleLeft);
   const DataManage* record = DataManage::Instance();
   const std::string skin = record ? record->GetSkinName() : "mahjong";
-  dlgkit::CountIcon(dlgkit::ShowTimes(ui->txtCanClearBlock.Get()),
-                    eng::Sprites::Load("Symbol/" + skin + "/mahjong_kong"), {46, 55}, 10);
+  // The tile is over twice the height of the count's capitals, so it reads as a tile; it stands
+  // in the corner left of the first star, its foot a little above the count's foot, clear of the
+  // guided level's rule line below it and of the level's number above it.
+  if (eng::Image* tile = dlgkit::CountIcon(dlgkit::ShowTimes(ui->txtCanClearBlock.Get()),
+                                           eng::Sprites::Load("Symbol/" + skin + "/mahjong_kong"), {62, 73}, 6))
+    tile->rectTransform()->anchoredPosition.y = 19;
   ui->txtComboCount = AddText(uiGo, "txtComboCount", {1, 1}, {-90, -175}, {140, 56}, 42, A::MiddleLeft);
   dlgkit::ShowTimes(ui->txtComboCount.Get());
   AddText(uiGo, "lbCombo", {1, 1}, {-250, -175}, {170, 56}, 34, A::MiddleRight)->text = "Combo";

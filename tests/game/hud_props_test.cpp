@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,8 @@
 #include "dialogs/RewardDlg.h"
 #include "endlevel_fixture.h"
 #include "engine/input/Input.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "platform/AdjustTokens.h"
 #include "support/DevOptionsScope.h"
 #include "support/GameWorld.h"
@@ -414,4 +418,57 @@ TEST(HudCounts, EachCountIsDrawnWithItsSignBesideWhatItCounts) {
   h.w.Frame(2);
   EXPECT_EQ(h.ui().txtCanClearBlock->gameObject()->Find("times")->GetComponent<eng::Text>()->text,
             "\u00D7" + h.ui().txtCanClearBlock->text.substr(1));
+}
+
+// The tile beside the tiles-left count is big enough to read as a tile (twice the height of the
+// count's capitals at the least) and keeps clear of the clock bar, the first star, the level's
+// number and, on the guided first level, the rule's words under it: in both skins and in a
+// phone's, a tall phone's and a wide window.
+TEST(HudCounts, TheTileBesideTheCountReadsAsATileAndKeepsClearOfItsNeighbours) {
+  std::ifstream in(std::string(TILELINK_SOURCE_DIR) + "/Resources/LevelData/section.json");
+  std::stringstream file;
+  file << in.rdbuf();
+  struct Case {
+    int skin, w, h;
+  };
+  auto box = [](eng::GameObject* go) {
+    eng::Vec2 c[4];
+    eng::RectTransform::Of(go)->GetCanvasCorners(c);
+    return eng::Rect{c[0].x, c[0].y, c[2].x - c[0].x, c[2].y - c[0].y};
+  };
+  // A text's words: its box narrowed to what the words take, as they are aligned in it.
+  auto words = [&](eng::Text* t) {
+    eng::Rect r = box(t->gameObject());
+    const float w = std::min(r.w, t->preferredWidth()), h = std::min(r.h, t->preferredHeight());
+    if (t->alignment == eng::Text::Anchor::MiddleLeft) r.w = w;
+    r.y += (r.h - h) / 2;
+    r.h = h;
+    return r;
+  };
+  auto overlap = [](const eng::Rect& a, const eng::Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+  };
+  for (const Case c : {Case{0, 540, 960}, Case{1, 540, 960}, Case{0, 540, 1170}, Case{1, 1280, 720}}) {
+    const std::string where = "skin " + std::to_string(c.skin) + " " + std::to_string(c.w) + "x" + std::to_string(c.h);
+    GameWorld w = GameWorld::WithLevel(file.str(), {.chapter = 0, .level = 1, .seed = 3, .start = false});
+    eng::PlayerPrefs::SetInt("game_skin_key", c.skin);
+    w.renderer().SetWindowSize(c.w, c.h);
+    eng::SceneManager::LoadScene(game::kGameSceneName);
+    w.Frame(3);
+    w.PlayUntilStarted();
+    eng::GameObject* hud = w.ui()->gameObject();
+    eng::Text* count = w.ui()->txtCanClearBlock->gameObject()->Find("times")->GetComponent<eng::Text>();
+    eng::GameObject* icon = count->gameObject()->Find("icon");
+    ASSERT_TRUE(icon) << where;
+    const eng::Rect tile = box(icon);
+    EXPECT_GE(tile.h, 2 * 0.72f * count->usedFontSize()) << where << ": the tile beside " << count->text;
+    EXPECT_FALSE(overlap(tile, words(count))) << where;
+    EXPECT_FALSE(overlap(tile, box(hud->Find("timeProgressBarFrame")))) << where;
+    EXPECT_FALSE(overlap(tile, box(hud->Find("objStar1")))) << where;
+    EXPECT_FALSE(overlap(tile, words(w.ui()->txtLevel.Get()))) << where;
+    EXPECT_GE(tile.x, 0.f) << where << ": on the screen";
+    eng::GameObject* rule = eng::GameObject::FindByName("objTutorialRule");
+    ASSERT_TRUE(rule && rule->activeInHierarchy()) << where;
+    EXPECT_FALSE(overlap(tile, words(rule->GetComponent<eng::Text>()))) << where << ": the rule's words";
+  }
 }
