@@ -9,22 +9,30 @@
 
 #include "board/Board.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/GameScene.h"
 #include "game/GameSceneParts.h"
+#include "screens/GameWH.h"
 #include "tiles/Hand.h"
 
 namespace game {
 namespace {
 
 // Shows the rule line while the guided level is played, in the gap between the HUD's top rows
-// and the board's top edge, so it never lies over a tile.
+// and the board's top edge, so it never lies over a tile. A window wider than it is tall leaves
+// no such gap (the board fills the height): the line then stands in rows beside the board.
 class TutorialRule : public eng::Component {
  public:
   eng::Ref<eng::GameObject> objLine;
-  static constexpr float kGap = 6;  // canvas units between the line's box and the board
+  static constexpr float kGap = 6;          // canvas units between the line's box and the board
+  static constexpr eng::Vec2 kAbove{1000, 104};  // two rows over the board
+  static constexpr float kAboveMinHeight = 70;   // the two rows at the text's least size
+  static constexpr float kSideMin = 320;    // the narrowest side box the rows still read in
+  static constexpr float kSideMax = 620;
+  static constexpr float kSideHeight = 320;
 
   void Update() override {
     const Board* board = Board::Instance();
@@ -37,21 +45,42 @@ class TutorialRule : public eng::Component {
     if (!on) return;
     const eng::Camera* cam = eng::Camera::main();
     if (!cam) return;
-    // The board's top edge as dealt: the line stays put while the top rows empty, so the hand
+    // The board's edges as dealt: the line stays put while the top rows empty, so the hand
     // pointing down at the new top row stays clear of it.
     if (flTop_ < -1e8f)
       for (int x = 0; x < board->Heng; ++x)
         for (int y = 0; y < board->Shu; ++y)
-          if (board->GetTile(x, y)) flTop_ = std::max(flTop_, board->GetPoints(x, y).y + board->tile_height / 2);
+          if (board->GetTile(x, y)) {
+            const eng::Vec3 at = board->GetPoints(x, y);
+            flTop_ = std::max(flTop_, at.y + board->tile_height / 2);
+            flLeft_ = std::min(flLeft_, at.x - board->tile_width / 2);
+            flBottom_ = std::min(flBottom_, at.y - board->tile_height / 2);
+          }
     if (flTop_ < -1e8f) return;
-    const eng::Vec2 edge = eng::Canvas::WorldToCanvasPoint(*cam, {0, flTop_, 0});
+    const eng::Vec2 top = eng::Canvas::WorldToCanvasPoint(*cam, {0, flTop_, 0});
+    const eng::Vec2 leftBottom = eng::Canvas::WorldToCanvasPoint(*cam, {flLeft_, flBottom_, 0});
     eng::RectTransform* rt = eng::RectTransform::Of(line);
-    rt->anchoredPosition = {0, edge.y + kGap + rt->sizeDelta.y / 2};
+    GameWH* fit = GameWH::Instance();
+    const eng::Rect area = fit ? fit->FreeArea() : eng::Rect{};
+    const float room = area.h > 0 ? area.y + area.h - top.y : 1e9f;  // above the board, under the HUD
+    const float side = leftBottom.x - area.x;                         // left of the board
+    if (room < kAbove.y + 2 * kGap && side >= kSideMin + 2 * kGap) {
+      const float w = std::min(kSideMax, side - 2 * kGap);
+      const float canvasWidth = eng::RenderSystem::Viewport().CanvasSize().x;
+      rt->sizeDelta = {w, kSideHeight};
+      rt->anchoredPosition = {area.x + side / 2 - canvasWidth / 2, (leftBottom.y + top.y) / 2};
+    } else {
+      // Over the board, as tall as the room under the HUD allows (the rows' letters shrink to
+      // fit, down to the text's least size).
+      const float h = std::clamp(room - 2 * kGap, kAboveMinHeight, kAbove.y);
+      rt->sizeDelta = {kAbove.x, h};
+      rt->anchoredPosition = {0, top.y + kGap + h / 2};
+    }
   }
 
  private:
   bool blGuided_ = false;
-  float flTop_ = -1e9f;
+  float flTop_ = -1e9f, flLeft_ = 1e9f, flBottom_ = 1e9f;
 };
 
 // Marks every cell of the board's moving paths with an arrow toward the line's first point, the
@@ -153,7 +182,7 @@ void BuildTutorial(Board& board) {
   eng::GameObject* line = eng::GameObject::Create("objTutorialRule", canvas);
   eng::RectTransform* rt = eng::RectTransform::Of(line);
   rt->SetAnchors({0.5f, 0}, {0.5f, 0});
-  rt->sizeDelta = {1000, 104};
+  rt->sizeDelta = TutorialRule::kAbove;
   auto* text = line->AddComponent<eng::Text>();
   text->text = kTutorialRuleText;
   text->fontSize = 42;

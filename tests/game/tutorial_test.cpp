@@ -17,6 +17,7 @@
 #include "hud/SceneNames.h"
 #include "support/GameWorld.h"
 #include "support/LevelText.h"
+#include "screens/GameWH.h"
 #include "tiles/Hand.h"
 
 using leveltext::Cell;
@@ -296,6 +297,41 @@ TEST(Tutorial, OnTheShippedFirstLevelTheFingertipMeetsEachGuidedTileInEverySkinA
       EXPECT_LT(farthest, canvasY(game::Hand::kRise) - canvasY(0) + 3.f) << "step " << step << ": no more than the bob away";
       w.Tap(x, y);
       if (step % 2 == 1) w.Step(1.25f);
+    }
+  }
+}
+
+// Above the board where the window leaves room under the HUD, beside it where it does not (a
+// window wider than tall, whose board fills the height): inside the free area, off every tile.
+TEST(Tutorial, TheRuleLineKeepsInsideTheFreeAreaAndOffTheTilesOnEveryWindowShape) {
+  struct Window {
+    int w, h;
+  };
+  for (const Window win : {Window{1080, 1920}, Window{540, 1170}, Window{1280, 720}, Window{1600, 900}}) {
+    const std::string where = std::to_string(win.w) + "x" + std::to_string(win.h);
+    std::vector<std::string> rec;
+    for (const auto& c : kCells) rec.push_back(Cell(c[0], c[1], 1));
+    GameWorld w = GameWorld::WithRecord(Record(rec, 60, 3), {.level = 1, .start = false});
+    w.renderer().SetWindowSize(win.w, win.h);
+    w.Frame(3);
+    w.PlayUntilStarted();
+    w.Frame(2);
+    eng::GameObject* line = eng::GameObject::FindByName("objTutorialRule");
+    ASSERT_TRUE(line && line->activeInHierarchy()) << where;
+    const eng::RectTransform* rt = eng::RectTransform::Of(line);
+    const eng::Vec3 c = line->transform().position();
+    const eng::Rect box{c.x - rt->sizeDelta.x / 2, c.y - rt->sizeDelta.y / 2, rt->sizeDelta.x, rt->sizeDelta.y};
+    const eng::Rect area = game::GameWH::Instance()->FreeArea();
+    EXPECT_GE(box.x, area.x - 0.5f) << where;
+    EXPECT_LE(box.x + box.w, area.x + area.w + 0.5f) << where;
+    EXPECT_GE(box.y, area.y - 0.5f) << where;
+    EXPECT_LE(box.y + box.h, area.y + area.h + 0.5f) << where << ": under the HUD's rows";
+    const eng::Camera* cam = eng::Camera::main();
+    for (const auto& cell : kCells) {
+      const eng::Rect t = TileBox(*w.board(), cell[0], cell[1]);
+      const eng::Vec2 lo = eng::Canvas::WorldToCanvasPoint(*cam, {t.x, t.y, 0});
+      const eng::Vec2 hi = eng::Canvas::WorldToCanvasPoint(*cam, {t.x + t.w, t.y + t.h, 0});
+      EXPECT_FALSE(Overlap(box, {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y}, 0)) << where;
     }
   }
 }
