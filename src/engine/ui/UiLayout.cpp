@@ -22,18 +22,30 @@ CanvasFrame FrameFor(const ScreenRect& game) {
 
 CanvasFrame CurrentFrame() { return FrameFor(RenderSystem::Viewport().game); }
 
+namespace {
+
+// Whether an object carries a canvas: the exact type, not a cast (the layout asks this for every
+// ancestor of every laid-out object each frame).
+bool HasCanvas(const GameObject* go) {
+  for (const auto& c : go->components())
+    if (&typeid(*c) == &typeid(Canvas)) return true;
+  return false;
+}
+
+}  // namespace
+
 GameObject* LayoutRoot(GameObject* go) {
   GameObject* top = go;
   GameObject* topCanvas = nullptr;
   for (GameObject* g = go; g; g = g->parent()) {
     top = g;
-    if (g->GetComponent<Canvas>()) topCanvas = g;
+    if (HasCanvas(g)) topCanvas = g;
   }
   return topCanvas ? topCanvas : top;
 }
 
 UiNode RootNode(GameObject* root, const CanvasFrame& frame) {
-  RectTransform* rt = root->GetComponent<RectTransform>();
+  RectTransform* rt = RectOf(root);
   const Vec2 pv = rt ? rt->pivot : Vec2{0.5f, 0.5f};
   const Vec2 at{pv.x * frame.size.x, pv.y * frame.size.y};
   // The canvas drives its root: whatever the root's own anchors say, it covers the canvas.
