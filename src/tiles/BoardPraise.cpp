@@ -7,6 +7,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Image.h"
+#include "engine/tween/Ease.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
@@ -14,17 +15,8 @@ namespace game {
 namespace {
 
 // 0 → 1 with a small overshoot near the end, for a pop.
-float BackOut(float t) {
-  t = std::clamp(t, 0.f, 1.f);
-  const float c = 1.9f;
-  const float u = t - 1;
-  return 1 + (c + 1) * u * u * u + c * u * u;
-}
-
-float Smooth(float t) {
-  t = std::clamp(t, 0.f, 1.f);
-  return t * t * (3 - 2 * t);
-}
+float BackOut(float t) { return eng::EaseValue(eng::Ease::OutBack, t, 1.9f); }
+using eng::ease::SmoothStep;
 
 eng::Color Mix(eng::Color a, eng::Color b, float t) {
   return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
@@ -144,24 +136,24 @@ void BoardPraise::Lay(Item& item) const {
   switch (item.kind) {
     case Kind::Combo:
       scale = 0.4f + 0.6f * BackOut(t / 0.22f);
-      at = item.from + (item.to - item.from) * Smooth(u);
-      alpha = 1 - Smooth((u - 0.6f) / 0.4f);
+      at = item.from + (item.to - item.from) * SmoothStep(u);
+      alpha = 1 - SmoothStep((u - 0.6f) / 0.4f);
       break;
     case Kind::Star:
       scale = 0.2f + 0.8f * BackOut(t / 0.35f);
       at = item.from + (item.to - item.from) * BackOut(t / 0.4f);
-      turn = 360 * (1 - Smooth(t / 0.45f)) * 0.5f;
-      alpha = 1 - Smooth((u - 0.7f) / 0.3f);
+      turn = 360 * (1 - SmoothStep(t / 0.45f)) * 0.5f;
+      alpha = 1 - SmoothStep((u - 0.7f) / 0.3f);
       break;
     case Kind::Glow:
-      scale = 0.3f + 0.7f * Smooth(t / 0.3f);
+      scale = 0.3f + 0.7f * SmoothStep(t / 0.3f);
       turn = -40 * t;
-      alpha = 0.85f * (1 - Smooth((u - 0.55f) / 0.45f));
+      alpha = 0.85f * (1 - SmoothStep((u - 0.55f) / 0.45f));
       break;
     case Kind::Word:
       scale = 0.3f + 0.7f * BackOut(t / 0.3f);
-      at = item.from + (item.to - item.from) * Smooth(u);
-      alpha = 1 - Smooth((u - 0.7f) / 0.3f);
+      at = item.from + (item.to - item.from) * SmoothStep(u);
+      alpha = 1 - SmoothStep((u - 0.7f) / 0.3f);
       break;
   }
   rt->anchoredPosition = at;

@@ -8,6 +8,7 @@
 #include "engine/render/Sprites.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Image.h"
+#include "engine/tween/Ease.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "hud/GameUI.h"
@@ -30,22 +31,10 @@ constexpr int kSparks = 20;
 constexpr float kSparkSeconds = 0.75f;
 
 // 0 → 1 with a small overshoot near the end, for a pop.
-float BackOut(float t) {
-  t = std::clamp(t, 0.f, 1.f);
-  const float c = 1.9f;
-  const float u = t - 1;
-  return 1 + (c + 1) * u * u * u + c * u * u;
-}
+float BackOut(float t) { return eng::EaseValue(eng::Ease::OutBack, t, 1.9f); }
+using eng::ease::SmoothStep;
 
-float Smooth(float t) {
-  t = std::clamp(t, 0.f, 1.f);
-  return t * t * (3 - 2 * t);
-}
-
-float OutCubic(float t) {
-  t = 1 - std::clamp(t, 0.f, 1.f);
-  return 1 - t * t * t;
-}
+float OutCubic(float t) { return eng::EaseValue(eng::Ease::OutCubic, t); }
 
 }  // namespace
 
@@ -196,7 +185,7 @@ void LevelEndBanner::Lay(Item& item) const {
   go->SetActive(t >= 0);
   if (t < 0) return;
   // The whole banner fades and swells a little as it leaves.
-  const float out = Smooth((flAge_ - (flLeave_ - kFadeSeconds)) / kFadeSeconds);
+  const float out = SmoothStep((flAge_ - (flLeave_ - kFadeSeconds)) / kFadeSeconds);
   float sx = 1, sy = 1, alpha = 1;
   eng::Vec2 at = at_;
   switch (item.kind) {
@@ -214,14 +203,14 @@ void LevelEndBanner::Lay(Item& item) const {
       at = at_ + eng::Vec2{0, kBandLift};
       break;
     case Kind::Line:
-      alpha = Smooth(t / 0.22f);
-      at = at_ + eng::Vec2{0, -kLineBelow - 24 * (1 - Smooth(t / 0.3f))};
+      alpha = SmoothStep(t / 0.22f);
+      at = at_ + eng::Vec2{0, -kLineBelow - 24 * (1 - SmoothStep(t / 0.3f))};
       break;
     case Kind::Spark: {
       const float u = t / kSparkSeconds;
       at = item.from + (item.to - item.from) * OutCubic(u);
-      sx = sy = 1 - 0.6f * Smooth(u);
-      alpha = 1 - Smooth((u - 0.45f) / 0.55f);
+      sx = sy = 1 - 0.6f * SmoothStep(u);
+      alpha = 1 - SmoothStep((u - 0.45f) / 0.55f);
       go->SetActive(u < 1);
       break;
     }

@@ -64,6 +64,10 @@ float OutElastic(float t) {
   if (t >= 1) return 1;
   return std::exp2(-10 * t) * std::sin((t * 10 - 0.75f) * (2 * kPi / 3)) + 1;
 }
+float SmoothStep(float t) {
+  t = t < 0 ? 0 : (t > 1 ? 1 : t);
+  return t * t * (3 - 2 * t);
+}
 }  // namespace ease
 
 float EaseValue(Ease e, float t, float overshoot) {

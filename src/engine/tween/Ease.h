@@ -48,6 +48,8 @@ float OutBack(float t, float overshoot = kBackOvershoot);
 float InOutBack(float t, float overshoot = kBackOvershoot);
 float OutBounce(float t);
 float OutElastic(float t);
+// 3t^2 - 2t^3 with t clamped to [0, 1]: the gentle start and stop of a fade or a glide.
+float SmoothStep(float t);
 }  // namespace ease
 
 }  // namespace eng
