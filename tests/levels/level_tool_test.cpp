@@ -206,6 +206,75 @@ TEST(LevelPlan, AnAttemptWhoseFumbledPlayEndsDeadIsGivenUp) {
   }
 }
 
+// Layouts that can end on a board no re-deal helps: two tiles that keep their picture through a
+// shuffle closed in by two others that they close in too, cells that stones keep any path of two
+// turns from joining (without moving paths), ice next to at most one tile.
+TEST(LevelPlan, LayoutRisksAreFound) {
+  const std::vector<std::string> open = {Cell(2, 2, 1), Cell(3, 2, 1), Cell(2, 3, 1), Cell(3, 3, 1)};
+  // A pair at (4,4) and (4,6): the first shut in by stones, the second behind them.
+  const std::vector<std::string> ring = {Cell(4, 4, 1), Cell(4, 6, 1), Cell(3, 3, 98), Cell(4, 3, 98), Cell(5, 3, 98),
+                                         Cell(3, 4, 98), Cell(5, 4, 98), Cell(3, 5, 98), Cell(4, 5, 98),
+                                         Cell(5, 5, 98), Cell(3, 6, 98), Cell(5, 6, 98), Cell(3, 7, 98),
+                                         Cell(4, 7, 98)};
+  // Cards at (3,4) and (5,3), a stone between (3,3) and (5,3): every way between the cards runs
+  // through (3,3) or (5,4), and every way between those two through a card or the stone.
+  const std::vector<std::string> stoneFour = {Cell(3, 4, 1, 2), Cell(5, 3, 1, 2), Cell(3, 3, 1), Cell(5, 4, 1),
+                                              Cell(4, 3, 98)};
+  struct Case {
+    const char* name;
+    game::LevelInfo record;
+    int blockedFours, walledPairs, lonelyIce;
+  };
+  const std::vector<Case> cases = {
+      {"four plain tiles", Rec(open), 0, 0, 0},
+      {"two cards on a diagonal", Rec({Cell(2, 2, 1, 2), Cell(3, 2, 1), Cell(2, 3, 1), Cell(3, 3, 1, 2)}), 1, 0, 0},
+      {"two cards on the other diagonal",
+       Rec({Cell(2, 2, 1), Cell(3, 2, 1, 2), Cell(2, 3, 1, 2), Cell(3, 3, 1)}), 1, 0, 0},
+      {"two cards side by side", Rec({Cell(2, 2, 1, 2), Cell(3, 2, 1, 2), Cell(2, 3, 1), Cell(3, 3, 1)}), 0, 0, 0},
+      {"a corner left empty", Rec({Cell(2, 2, 1, 2), Cell(3, 2, 1), Cell(2, 3, 0), Cell(3, 3, 1, 2)}), 0, 0, 0},
+      {"a number's pair on a diagonal",
+       Rec({Cell(2, 2, 0, 0, 501), Cell(3, 2, 1), Cell(2, 3, 1), Cell(3, 3, 0, 0, 501)}), 1, 0, 0},
+      {"two numbers on a diagonal",
+       Rec({Cell(2, 2, 0, 0, 501), Cell(3, 2, 0, 0, 502), Cell(2, 3, 0, 0, 502), Cell(3, 3, 0, 0, 501)}), 2, 0, 0},
+      {"a key and a card on a diagonal",
+       Rec({Cell(2, 2, 0, 0, 7), Cell(3, 2, 1), Cell(2, 3, 1), Cell(3, 3, 1, 2)}), 0, 0, 0},
+      {"cards closed in with a stone", Rec(stoneFour), 1, 0, 0},
+      {"the stone gone", Rec({stoneFour.begin(), stoneFour.end() - 1}), 0, 0, 0},
+      {"a pair walled apart", Rec(ring), 0, 1, 0},
+      {"the same pair on a moving path", Rec(ring, 0, "1"), 0, 0, 0},
+      {"ice next to its partner alone", Rec({Cell(2, 2, 1, 9), Cell(3, 2, 1), Cell(6, 6, 1), Cell(7, 6, 1)}), 0, 0, 1},
+      {"ice next to two tiles", Rec({Cell(2, 2, 1, 9), Cell(3, 2, 1), Cell(2, 3, 1), Cell(3, 3, 1)}), 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    const leveltool::LayoutRisks risks = leveltool::FindLayoutRisks(c.record);
+    EXPECT_EQ(risks.blockedFours, c.blockedFours) << c.name;
+    EXPECT_EQ(risks.walledPairs, c.walledPairs) << c.name;
+    EXPECT_EQ(risks.lonelyIce, c.lonelyIce) << c.name;
+  }
+}
+
+// The generator mends those layouts before it checks a level: a crowded plan row of cards,
+// numbers, ice and stones makes levels with none.
+TEST(LevelPlan, GeneratedLayoutsHoldNoneOfThem) {
+  leveltool::Plan plan;
+  std::string error;
+  ASSERT_TRUE(leveltool::ReadPlan("seed 7\ndeals 2\nwin-share 0.5\nslack 1.9\nchapter 1\n"
+                                  "levels 1-120 60-70 12-14 stones cards numbers ice\n",
+                                  plan, error))
+      << error;
+  leveltool::Sim sim(kResources);
+  for (int level : {90, 120}) {
+    game::LevelInfo out;
+    leveltool::LevelReport rep;
+    ASSERT_TRUE(leveltool::GenerateLevel(sim, plan, 0, level, out, rep, error)) << error;
+    const leveltool::LayoutRisks risks = leveltool::FindLayoutRisks(out);
+    EXPECT_EQ(risks.blockedFours, 0) << level << ": " << out.Tile;
+    EXPECT_EQ(risks.walledPairs, 0) << level << ": " << out.Tile;
+    EXPECT_EQ(risks.lonelyIce, 0) << level << ": " << out.Tile;
+    EXPECT_GT(rep.stones, 0) << level;
+  }
+}
+
 // A chapter's own slack runs from its first level to its last; a chapter without one, and the
 // levels of a plan without any, keep the plan's.
 TEST(LevelPlan, AChapterSlackRunsOverItsLevels) {
@@ -222,6 +291,20 @@ TEST(LevelPlan, AChapterSlackRunsOverItsLevels) {
     EXPECT_NEAR(plan.SlackAt(c.chapter, c.level), c.slack, 1e-9) << c.chapter << ":" << c.level;
   leveltool::Plan bad;
   EXPECT_FALSE(leveltool::ReadPlan("chapter 1\nslack 2.1\n" + rows, bad, error));
+}
+
+// A level with moving paths is checked on the plan's `deals-moving`, the others on `deals`; a
+// plan without the line checks every level on `deals`.
+TEST(LevelPlan, MovingLevelsAreCheckedOnTheirOwnDeals) {
+  const std::string rows = "chapter 1\nlevels 1-120 20-30 5-6 -\n";
+  leveltool::Plan plan, plain;
+  std::string error;
+  ASSERT_TRUE(leveltool::ReadPlan("deals 300\ndeals-moving 600\n" + rows, plan, error)) << error;
+  ASSERT_TRUE(leveltool::ReadPlan("deals 300\n" + rows, plain, error)) << error;
+  const game::LevelInfo still = Rec({Cell(2, 2, 1), Cell(3, 2, 1)}), falling = Rec({Cell(2, 2, 1), Cell(3, 2, 1)}, 0, "1");
+  EXPECT_EQ(plan.DealsFor(still), 300);
+  EXPECT_EQ(plan.DealsFor(falling), 600);
+  EXPECT_EQ(plain.DealsFor(falling), 300);
 }
 
 TEST(LevelPlan, SplicedLevelsLandInTheirOwnLines) {
@@ -481,6 +564,19 @@ TEST(PackagedLevels, EveryRecordValidates) {
   // The first level keeps the guided cells.
   EXPECT_EQ(data.GetLevelInfo(1)->Tile,
             "4,6,1|0|0;5,6,1|0|0;3,5,1|0|0;6,5,1|0|0;3,4,1|0|0;4,3,1|0|0;6,4,1|0|0;5,3,1|0|0");
+}
+
+// No shipped level holds a layout that can end on a board no re-deal helps
+// (LevelPlan.LayoutRisksAreFound): those are the boards the game has to start again.
+TEST(PackagedLevels, NoLayoutCanEndWhereNoReDealHelps) {
+  const game::LevelData& data = Packaged();
+  ASSERT_GE(data.GetData().size(), 721u);
+  for (int i = 2; i <= 720; ++i) {
+    const leveltool::LayoutRisks risks = leveltool::FindLayoutRisks(*data.GetLevelInfo(i));
+    EXPECT_EQ(risks.blockedFours + risks.walledPairs + risks.lonelyIce, 0)
+        << (i - 1) / 120 + 1 << ":" << (i - 1) % 120 + 1 << ": " << risks.blockedFours << " blocked fours, "
+        << risks.walledPairs << " walled pairs, " << risks.lonelyIce << " lonely ice";
+  }
 }
 
 // The mechanics a record holds, moving-path modes by name.

@@ -80,6 +80,8 @@ bool ReadPlan(const std::string& text, Plan& plan, std::string& error) {
         plan.seed = std::stoull(w[1]);
       } else if (w[0] == "deals" && w.size() == 2) {
         plan.deals = std::stoi(w[1]);
+      } else if (w[0] == "deals-moving" && w.size() == 2) {
+        plan.movingDeals = std::stoi(w[1]);
       } else if (w[0] == "win-share" && w.size() == 2) {
         plan.winShare = std::stod(w[1]);
       } else if (w[0] == "slack" && w.size() == 2 && !plan.chapters.empty()) {
@@ -244,6 +246,253 @@ bool Interior(const std::vector<Cell>& cells, const Cell& c) {
   return around == 4;
 }
 
+// Layouts that can end on a board no re-deal of the faces helps. The shuffle re-deals only the
+// plain face-up tiles: face-down cards, keys, numbers and shape cards keep their pictures, ice
+// keeps its tile, and stones never move.
+//   - Two kept tiles of one picture whose every path of at most two turns runs through two other
+//     tiles, which may hold one picture and whose every path runs through the kept two (or the
+//     stones): once those four are the last, re-dealing the other two only swaps equal faces. The
+//     plainest is a 2 x 2 square with the kept pair on one diagonal; stones make wider ones.
+//   - On a board without moving paths, two cells that no path joins past the stones: a dead end
+//     whenever they hold the last pair.
+//   - A tile under ice next to at most one other tile: matching a neighbour thaws it, and that
+//     one neighbour may be its own partner.
+constexpr int kGridW = 13, kGridH = 14;  // the board's 11 x 12 cells and the ring paths may use
+
+bool Stone(const Cell& c) { return c.t == 98 || c.t == 99; }
+bool Holds(const Cell& c) { return !Stone(c) && !(c.t == 0 && c.a == 0); }  // a tile on the cell
+bool Plain(const Cell& c) { return c.t == 1 && c.e == 0 && c.a == 0; }
+// What a tile keeps through a shuffle: -1 a face-down card's picture, a fixed id, -2 a shape
+// stone (no picture), or 0 (re-dealt).
+int Kept(const Cell& c) { return c.e == 2 ? -1 : c.a > 0 ? c.a : c.t >= 103 && c.t <= 106 ? -2 : 0; }
+// Two tiles that keep one picture through every shuffle (two cards may be dealt one picture).
+bool KeptPair(const Cell& a, const Cell& b) { return (Kept(a) == -1 || Kept(a) > 0) && Kept(a) == Kept(b); }
+// Two tiles that may hold one picture at the end.
+bool MayMatch(const Cell& a, const Cell& b) {
+  const int ka = Kept(a), kb = Kept(b);
+  if (ka == -2 || kb == -2) return false;
+  return ka > 0 || kb > 0 ? ka == kb : true;
+}
+
+int GridCell(const Cell& c) { return (c.x + 1) * kGridH + c.y + 1; }
+
+// The board's stones and tiles on the grid.
+struct Occupancy {
+  std::vector<int> tile = std::vector<int>(kGridW * kGridH, -1);  // index into the cells
+  std::vector<char> wall = std::vector<char>(kGridW * kGridH, 0);
+  explicit Occupancy(const std::vector<Cell>& cells) {
+    for (size_t i = 0; i < cells.size(); ++i) {
+      if (cells[i].x < 0 || cells[i].x >= 11 || cells[i].y < 0 || cells[i].y >= 12) continue;
+      if (Stone(cells[i])) wall[static_cast<size_t>(GridCell(cells[i]))] = 1;
+      else if (Holds(cells[i])) tile[static_cast<size_t>(GridCell(cells[i]))] = static_cast<int>(i);
+    }
+  }
+};
+
+// Every path of at most two turns from a to b past the stones, as the grid cells between them.
+std::vector<std::vector<int>> Paths(const Occupancy& o, const Cell& a, const Cell& b) {
+  const int ax = a.x + 1, ay = a.y + 1, bx = b.x + 1, by = b.y + 1;
+  std::vector<std::vector<int>> out;
+  auto walk = [&](const std::vector<std::pair<int, int>>& corners) {
+    std::vector<int> cells;
+    int x = ax, y = ay;
+    for (size_t k = 0; k < corners.size(); ++k) {
+      const auto [cx, cy] = corners[k];
+      while (x != cx || y != cy) {
+        x += (cx > x) - (cx < x);
+        y += (cy > y) - (cy < y);
+        if (x == bx && y == by) {  // a path ends at b; one that would go on passes through it
+          for (size_t r = k; r < corners.size(); ++r)
+            if (corners[r] != std::pair{bx, by}) return;
+          out.push_back(cells);
+          return;
+        }
+        if ((x == ax && y == ay) || x < 0 || x >= kGridW || y < 0 || y >= kGridH ||
+            o.wall[static_cast<size_t>(x * kGridH + y)])
+          return;
+        cells.push_back(x * kGridH + y);
+      }
+    }
+  };
+  for (int x = 0; x < kGridW; ++x) walk({{x, ay}, {x, by}, {bx, by}});
+  for (int y = 0; y < kGridH; ++y) walk({{ax, y}, {bx, y}, {bx, by}});
+  return out;
+}
+
+bool Through(const std::vector<int>& path, int cell) { return std::find(path.begin(), path.end(), cell) != path.end(); }
+
+// Whether a path joins a and b that crosses none of the given cells.
+bool JoinsPast(const Occupancy& o, const Cell& a, const Cell& b, std::initializer_list<int> closed) {
+  for (const std::vector<int>& p : Paths(o, a, b)) {
+    bool open = true;
+    for (int c : closed) open = open && !Through(p, c);
+    if (open) return true;
+  }
+  return false;
+}
+
+// Pairs of tiles that no path joins past the stones.
+int WalledPairs(const std::vector<Cell>& cells) {
+  const Occupancy o(cells);
+  int n = 0;
+  for (size_t i = 0; i < cells.size(); ++i)
+    for (size_t j = i + 1; j < cells.size(); ++j)
+      if (Holds(cells[i]) && Holds(cells[j])) n += Paths(o, cells[i], cells[j]).empty();
+  return n;
+}
+
+// The blocked fours (above) with tile i in the kept pair; with `diagonalOnly`, only the squares.
+int BlockedFoursOf(const std::vector<Cell>& cells, const Occupancy& o, size_t i, bool diagonalOnly) {
+  int n = 0;
+  const Cell& p = cells[i];
+  for (size_t j = 0; j < cells.size(); ++j) {
+    const Cell& q = cells[j];
+    if (j == i || !Holds(q) || !KeptPair(p, q)) continue;
+    if (diagonalOnly && (std::abs(p.x - q.x) != 1 || std::abs(p.y - q.y) != 1)) continue;
+    const std::vector<std::vector<int>> paths = Paths(o, p, q);
+    if (paths.empty()) continue;  // walled apart: WalledPairs
+    const std::vector<int>* shortest = &paths.front();
+    for (const std::vector<int>& path : paths)
+      if (path.size() < shortest->size()) shortest = &path;
+    const int pc = GridCell(p), qc = GridCell(q);
+    auto blockedFour = [&](int c1, int c2) {
+      const int t1 = o.tile[static_cast<size_t>(c1)], t2 = o.tile[static_cast<size_t>(c2)];
+      if (t1 < 0 || t2 < 0 || t1 == t2) return false;
+      const Cell &o1 = cells[static_cast<size_t>(t1)], &o2 = cells[static_cast<size_t>(t2)];
+      return MayMatch(o1, o2) && !JoinsPast(o, o1, o2, {pc, qc});
+    };
+    for (int c1 : *shortest) {
+      if (o.tile[static_cast<size_t>(c1)] < 0) continue;
+      std::vector<const std::vector<int>*> rest;
+      for (const std::vector<int>& path : paths)
+        if (!Through(path, c1)) rest.push_back(&path);
+      if (rest.empty()) {  // one tile closes every way: with any tile it cannot reach
+        for (size_t k = 0; k < cells.size(); ++k)
+          if (k != i && k != j && Holds(cells[k]) && blockedFour(c1, GridCell(cells[k]))) ++n;
+        continue;
+      }
+      const std::vector<int>* next = rest.front();
+      for (const std::vector<int>* path : rest)
+        if (path->size() < next->size()) next = path;
+      for (int c2 : *next) {
+        bool all = true;
+        for (const std::vector<int>* path : rest) all = all && Through(*path, c2);
+        if (all && blockedFour(c1, c2)) ++n;
+      }
+    }
+  }
+  return n;
+}
+
+int BlockedFours(const std::vector<Cell>& cells, bool diagonalOnly) {
+  const Occupancy o(cells);
+  int n = 0;
+  for (size_t i = 0; i < cells.size(); ++i)
+    if (Holds(cells[i]) && (Kept(cells[i]) == -1 || Kept(cells[i]) > 0)) n += BlockedFoursOf(cells, o, i, diagonalOnly);
+  return n / 2;  // each four is found from both tiles of its kept pair
+}
+
+// Tiles on the four cells next to c.
+int TilesAround(const Occupancy& o, const Cell& c) {
+  int n = 0;
+  for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+    const int x = c.x + 1 + dx, y = c.y + 1 + dy;
+    n += x >= 0 && x < kGridW && y >= 0 && y < kGridH && o.tile[static_cast<size_t>(x * kGridH + y)] >= 0;
+  }
+  return n;
+}
+
+int LonelyIce(const std::vector<Cell>& cells) {
+  const Occupancy o(cells);
+  int n = 0;
+  for (const Cell& c : cells) n += c.e == 9 && TilesAround(o, c) < 2;
+  return n;
+}
+
+// Mends those layouts, drawing random numbers only where one is found (a layout with none stays
+// as it was): on a board without moving paths, the stones that wall pairs apart go, the one that
+// frees the most pairs first; a kept tile in a blocked four moves to a plain cell where it is in
+// none (the tiles stay where they were: only what they keep moves); ice next to fewer than two
+// tiles moves to a plain tile among more.
+void MendDeadEnds(std::vector<Cell>& cells, bool moving, Rng& rng) {
+  if (!moving) {
+    for (int walled = WalledPairs(cells); walled > 0;) {
+      size_t best = cells.size();
+      int bestLeft = walled;
+      for (size_t i = 0; i < cells.size(); ++i) {
+        if (!Stone(cells[i])) continue;
+        const int t = cells[i].t;
+        cells[i].t = 0;
+        const int left = WalledPairs(cells);
+        cells[i].t = t;
+        if (left < bestLeft) best = i, bestLeft = left;
+      }
+      if (best == cells.size()) break;
+      cells[best].t = 0;  // an empty cell of the board
+      walled = bestLeft;
+    }
+  }
+  // Stones stay now, and so does every tile: the grid's occupancy no longer changes.
+  const Occupancy o(cells);
+  auto plainCells = [&](const std::function<bool(const Cell&)>& ok) {
+    std::vector<size_t> idx;
+    for (size_t i = 0; i < cells.size(); ++i)
+      if (Plain(cells[i]) && ok(cells[i])) idx.push_back(i);
+    return idx;
+  };
+  auto moveKept = [](std::vector<Cell>& v, size_t a, size_t b) {
+    if (v[a].e == 2) {
+      v[a].e = 0;
+      v[b].e = 2;
+    } else {
+      v[b].t = 0;
+      v[b].a = v[a].a;
+      v[a].t = 1;
+      v[a].a = 0;
+    }
+  };
+  for (int guard = 0; guard < 64; ++guard) {
+    size_t from = cells.size();
+    for (size_t i = 0; i < cells.size() && from == cells.size(); ++i)
+      if (Holds(cells[i]) && (Kept(cells[i]) == -1 || Kept(cells[i]) > 0) && BlockedFoursOf(cells, o, i, moving) > 0)
+        from = i;
+    if (from == cells.size()) break;
+    std::vector<size_t> to = plainCells([](const Cell&) { return true; });
+    for (size_t k = to.size(); k > 1; --k) std::swap(to[k - 1], to[static_cast<size_t>(rng.Below(static_cast<int>(k)))]);
+    bool moved = false;
+    for (size_t k = 0; k < to.size() && !moved; ++k) {
+      std::vector<Cell> trial = cells;
+      moveKept(trial, from, to[k]);
+      // The kept tile's new cell (a number's pair moves its id, a card its cover).
+      if (BlockedFoursOf(trial, o, to[k], moving) > 0) continue;
+      cells = trial;
+      moved = true;
+    }
+    if (!moved) break;
+  }
+  for (int guard = 0; guard < 64; ++guard) {
+    size_t from = cells.size();
+    for (size_t i = 0; i < cells.size() && from == cells.size(); ++i)
+      if (cells[i].e == 9 && TilesAround(o, cells[i]) < 2) from = i;
+    if (from == cells.size()) break;
+    const std::vector<size_t> to = plainCells([&](const Cell& c) { return TilesAround(o, c) >= 2; });
+    if (to.empty()) break;
+    cells[from].e = 0;
+    cells[to[static_cast<size_t>(rng.Below(static_cast<int>(to.size())))]].e = 9;
+  }
+}
+
+std::vector<Cell> ReadCells(const std::string& tile) {
+  std::vector<Cell> cells;
+  std::istringstream in(tile);
+  std::string entry;
+  while (std::getline(in, entry, ';')) {
+    Cell c{0, 0};
+    if (std::sscanf(entry.c_str(), "%d,%d,%d|%d|%d", &c.x, &c.y, &c.t, &c.e, &c.a) == 5) cells.push_back(c);
+  }
+  return cells;
+}
+
 // One attempt at a level: the plan row's numbers at this point of the row, eased by `ease`
 // (0 on the first attempt, growing with failed attempts).
 game::LevelInfo Build(const Plan& plan, const PlanRow& row, int level, std::vector<std::string> mech, double ease,
@@ -322,6 +571,9 @@ game::LevelInfo Build(const Plan& plan, const PlanRow& row, int level, std::vect
         break;
       }
   }
+  const bool moving = has("fall") || has("rise") || has("left") || has("right") || has("fall+left") ||
+                      has("rise+right") || has("lines");
+  MendDeadEnds(cells, moving, rng);
   r.Tile = TileText(cells);
 
   if (has("fall")) r.MovePath = "1";
@@ -479,6 +731,16 @@ void MeasureLevel(Sim& sim, const game::LevelInfo& record, int chapter, int leve
   }
 }
 
+LayoutRisks FindLayoutRisks(const game::LevelInfo& record) {
+  const std::vector<Cell> cells = ReadCells(record.Tile);
+  const bool moving = !record.MovePath.empty();
+  LayoutRisks risks;
+  risks.blockedFours = BlockedFours(cells, moving);
+  risks.walledPairs = moving ? 0 : WalledPairs(cells);
+  risks.lonelyIce = LonelyIce(cells);
+  return risks;
+}
+
 std::string AttemptFault(const LevelReport& rep) {
   if (rep.failed) return "check: " + rep.why + " by deal " + std::to_string(rep.deals);
   // The fumbler's plays may lose, but none may end stuck or on a dead board either.
@@ -520,9 +782,10 @@ bool GenerateLevel(Sim& sim, const Plan& plan, int chapter, int level, game::Lev
     }
     // The deals are checked in order and the attempt is given up at the first that fails it: a
     // few of the first deals not cleared clean, any deal lost or ending dead, too many not clean.
+    const int deals = plan.DealsFor(r);
     Gate gate;
-    gate.unclean = plan.deals - static_cast<int>(std::ceil(plan.winShare * plan.deals - 1e-9));
-    MeasureLevel(sim, r, chapter, level, plan.deals, true, rep, plan.fumbles, &gate);
+    gate.unclean = deals - static_cast<int>(std::ceil(plan.winShare * deals - 1e-9));
+    MeasureLevel(sim, r, chapter, level, deals, true, rep, plan.fumbles, &gate);
     if (std::string why = AttemptFault(rep); !why.empty()) {
       error = why;
       continue;
@@ -563,6 +826,10 @@ bool GenerateLevel(Sim& sim, const Plan& plan, int chapter, int level, game::Lev
   }
   error = "chapter " + std::to_string(chapter + 1) + " level " + std::to_string(level) + ": no attempt passed (" + error + ")";
   return false;
+}
+
+int Plan::DealsFor(const game::LevelInfo& record) const {
+  return !record.MovePath.empty() && movingDeals > 0 ? movingDeals : deals;
 }
 
 double Plan::SlackAt(int chapter, int level) const {

@@ -28,6 +28,10 @@ struct PlanRow {
 struct Plan {
   uint64_t seed = 1;
   int deals = 200;
+  // Deals a level with moving paths is checked on (0: `deals`): its tiles slide into places no
+  // look at the layout foretells, so only more deals show a rare dead end.
+  int movingDeals = 0;
+  int DealsFor(const game::LevelInfo& record) const;
   double winShare = 0.95;
   double slack = 1.9;  // the time allowed is the good run's time times this
   int fumbles = 0;     // plays of the fumbler every level gets; not one may end stuck
@@ -82,6 +86,20 @@ struct Gate {
 // generator's checks did not pick the levels on.
 void MeasureLevel(Sim& sim, const game::LevelInfo& record, int chapter, int level, int deals, bool timeIt,
                   LevelReport& report, int fumbles = 0, const Gate* gate = nullptr, int firstDeal = 1);
+
+// Where a layout can end on a board no re-deal helps (the generator mends these before a level is
+// checked; Generate.cpp says how):
+//   blockedFours  two tiles that keep one picture through a shuffle (face-down cards, keys,
+//                 numbers, shape cards) whose every path runs through two other tiles, and theirs
+//                 through the kept two: the last four block each other (on a board with moving
+//                 paths only the plainest, the kept pair on a 2 x 2 square's diagonal, is looked
+//                 for);
+//   walledPairs   without moving paths, pairs of tiles no path of two turns joins past the stones;
+//   lonelyIce     tiles under ice next to fewer than two tiles.
+struct LayoutRisks {
+  int blockedFours = 0, walledPairs = 0, lonelyIce = 0;
+};
+LayoutRisks FindLayoutRisks(const game::LevelInfo& record);
 
 // Why an attempt measured so (MeasureLevel with the gate) is given up, or "" when its deals and
 // the fumbler's plays pass: a deal that failed the gate, a fumbled play stuck or ended dead.
