@@ -158,13 +158,15 @@ void Board::HoldForOverlay(bool blHold) {
   blHeld = blHold;
   if (ProgressBar* clock = timeProgressBar.Get()) clock->Hold(blHold);
   if (ProgressBar* bar = ComboBar()) bar->Hold(blHold);
-  // The countdown is one sequence on the sign's object; it stops where it stands.
-  if (GameReady* ready = gameReady.Get()) {
-    eng::TweenManager& tweens = eng::TweenManager::Instance();
+  // The countdown is one sequence on the sign's object; it stops where it stands. The guided
+  // level's pointing hand waits too, so a covered board shows nothing moving.
+  eng::TweenManager& tweens = eng::TweenManager::Instance();
+  for (eng::GameObject* go : {gameReady.Get() ? gameReady.Get()->gameObject() : nullptr, objHand.Get()}) {
+    if (!go) continue;
     if (blHold)
-      tweens.PauseTarget(ready->gameObject()->Id());
+      tweens.PauseTarget(go->Id());
     else
-      tweens.PlayTarget(ready->gameObject()->Id());
+      tweens.PlayTarget(go->Id());
   }
 }
 

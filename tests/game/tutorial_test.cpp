@@ -18,6 +18,10 @@
 #include "support/GameWorld.h"
 #include "support/LevelText.h"
 #include "screens/GameWH.h"
+#include "dialogs/DlgManage.h"
+#include "dialogs/PauseDlg.h"
+#include "game/endlevel_fixture.h"
+#include "hud/GameUI.h"
 #include "tiles/Hand.h"
 
 using leveltext::Cell;
@@ -303,6 +307,26 @@ TEST(Tutorial, OnTheShippedFirstLevelTheFingertipMeetsEachGuidedTileInEverySkinA
 
 // Above the board where the window leaves room under the HUD, beside it where it does not (a
 // window wider than tall, whose board fills the height): inside the free area, off every tile.
+// The pause dialog over the guided board holds the hand's bob with the clock: nothing moves
+// under it, so a still screen draws nothing.
+TEST(Tutorial, TheHandWaitsWhileTheBoardIsCovered) {
+  GameWorld w = FirstLevel();
+  w.PlayUntilStarted();
+  eng::GameObject* hand = w.board()->objHand.Get();
+  ASSERT_TRUE(hand && hand->activeInHierarchy());
+  w.Step(0.3f);  // mid-bob
+  endlevel::Press(w, w.ui()->btPause);
+  w.Step(0.5f);  // the dialog has slid in
+  const float held = hand->transform().position().y;
+  w.Step(1.0f);
+  EXPECT_FLOAT_EQ(hand->transform().position().y, held) << "held where it stood";
+  eng::GameObject* pause = game::DlgManage::Instance()->Field(game::DlgType::PAUSE)->Get();
+  ASSERT_TRUE(pause);
+  endlevel::Press(w, pause->GetComponent<game::PauseDlg>()->btResume);
+  w.Step(0.5f);
+  EXPECT_NE(hand->transform().position().y, held) << "bobs on once uncovered";
+}
+
 TEST(Tutorial, TheRuleLineKeepsInsideTheFreeAreaAndOffTheTilesOnEveryWindowShape) {
   struct Window {
     int w, h;
