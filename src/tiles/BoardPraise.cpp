@@ -35,13 +35,12 @@ eng::Color BoardPraise::ComboColour(int n) {
   return t < 0.5f ? Mix(gold, orange, t * 2) : Mix(orange, pink, t * 2 - 1);
 }
 
-eng::GameObject* BoardPraise::MakeText(const char* name, const std::string& s, float fontSize, eng::Color colour,
-                                       eng::Vec2 at) {
-  eng::GameObject* go = eng::GameObject::Create(name, gameObject());
+eng::GameObject* MakeBoardWord(eng::GameObject* parent, const char* name, const std::string& s, float fontSize,
+                               eng::Color colour, const BoardWordLook& look) {
+  eng::GameObject* go = eng::GameObject::Create(name, parent);
   eng::RectTransform* rt = eng::RectTransform::Of(go);
   rt->SetAnchors({0, 0}, {0, 0});
-  rt->anchoredPosition = at;
-  rt->sizeDelta = {900, fontSize * 1.6f};
+  rt->sizeDelta = {look.width, fontSize * 1.6f};
   auto* t = go->AddComponent<eng::Text>();
   t->text = s;
   t->fontSize = fontSize;
@@ -50,10 +49,17 @@ eng::GameObject* BoardPraise::MakeText(const char* name, const std::string& s, f
   t->horizontalOverflow = eng::Text::HorizontalOverflow::Overflow;
   t->raycastTarget = false;
   t->color = colour;
-  t->outlineWidth = 4;
-  t->outlineColor = {0.35f, 0.12f, 0.05f, 1};
-  t->shadowOffset = {0, -5};
-  t->shadowColor = {0, 0, 0, 0.35f};
+  t->outlineWidth = look.outlineWidth;
+  t->outlineColor = look.outline;
+  t->shadowOffset = {0, -look.shadowDrop};
+  t->shadowColor = {0, 0, 0, look.shadowAlpha};
+  return go;
+}
+
+eng::GameObject* BoardPraise::MakeText(const char* name, const std::string& s, float fontSize, eng::Color colour,
+                                       eng::Vec2 at) {
+  eng::GameObject* go = MakeBoardWord(gameObject(), name, s, fontSize, colour);
+  eng::RectTransform::Of(go)->anchoredPosition = at;
   return go;
 }
 

@@ -19,6 +19,18 @@ namespace game {
 
 class Board;
 
+// How a word over the board is drawn: bold, centred, a coloured outline and a soft shadow.
+struct BoardWordLook {
+  float width = 900;  // the box across; the text may overflow it
+  float outlineWidth = 4;
+  eng::Color outline{0.35f, 0.12f, 0.05f, 1};
+  float shadowDrop = 5;
+  float shadowAlpha = 0.35f;
+};
+// A word under `parent` on the board's canvas (anchored at its lower left corner).
+eng::GameObject* MakeBoardWord(eng::GameObject* parent, const char* name, const std::string& s, float fontSize,
+                               eng::Color colour, const BoardWordLook& look = {});
+
 class BoardPraise : public eng::Component {
  public:
   eng::Ref<Board> m_board;  // whose win is watched

@@ -54,23 +54,8 @@ std::string LevelEndBanner::ShownTitle() const {
 
 eng::GameObject* LevelEndBanner::MakeText(const char* name, const std::string& s, float fontSize,
                                           eng::Color colour, eng::Color outline) {
-  eng::GameObject* go = eng::GameObject::Create(name, gameObject());
-  eng::RectTransform* rt = eng::RectTransform::Of(go);
-  rt->SetAnchors({0, 0}, {0, 0});
-  rt->sizeDelta = {1000, fontSize * 1.6f};
-  auto* t = go->AddComponent<eng::Text>();
-  t->text = s;
-  t->fontSize = fontSize;
-  t->fontStyle = eng::Text::FontStyle::Bold;
-  t->alignment = eng::Text::Anchor::MiddleCenter;
-  t->horizontalOverflow = eng::Text::HorizontalOverflow::Overflow;
-  t->raycastTarget = false;
-  t->color = colour;
-  t->outlineWidth = 5;
-  t->outlineColor = outline;
-  t->shadowOffset = {0, -6};
-  t->shadowColor = {0, 0, 0, 0.4f};
-  return go;
+  return MakeBoardWord(gameObject(), name, s, fontSize, colour,
+                       {.width = 1000, .outlineWidth = 5, .outline = outline, .shadowDrop = 6, .shadowAlpha = 0.4f});
 }
 
 eng::Vec2 LevelEndBanner::PlaceFor(bool blWin) const {
